@@ -1,0 +1,6 @@
+#include "platform/cmd_target.h"
+
+BOOL CCmdTarget::OnCmdMsg(UINT, UINT)
+{
+    return FALSE;
+}

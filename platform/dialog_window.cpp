@@ -1,0 +1,129 @@
+#include "platform/dialog_window.h"
+
+#include "platform/dialog.h"
+#include "platform/dialog_units.h"
+#include "platform/resources.h"
+
+#include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QShortcut>
+
+namespace {
+
+Qt::WindowFlags FlagsFor(unsigned style, bool owned)
+{
+    // An owned dialog rides on its owner; an unowned one gets its own
+    // taskbar entry.
+    Qt::WindowFlags flags = owned && !(style & WS_EX_APPWINDOW) ? Qt::Dialog : Qt::Window;
+    flags |= Qt::CustomizeWindowHint;
+    if (style & WS_CAPTION)
+        flags |= Qt::WindowTitleHint;
+    if (style & WS_SYSMENU)
+        flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (style & WS_MINIMIZEBOX)
+        flags |= Qt::WindowMinimizeButtonHint;
+    return flags;
+}
+
+} // namespace
+
+DialogWindow::DialogWindow(CDialog& owner, const DialogTemplate& dialogTemplate, QWidget* parent)
+    : QDialog(parent, FlagsFor(dialogTemplate.style, parent != nullptr)), m_owner(owner)
+{
+    setObjectName(QString::number(dialogTemplate.id));
+    setWindowTitle(QString::fromUtf8(dialogTemplate.caption));
+    setFont(DialogFont(dialogTemplate));
+    const DialogUnits units(font());
+    setFixedSize(units.ToPixels(0, 0, dialogTemplate.cx, dialogTemplate.cy).size());
+    setSizeGripEnabled(false);
+
+    if (dialogTemplate.style & WS_SYSMENU) {
+        auto* shortcut = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Space), this);
+        connect(shortcut, &QShortcut::activated, this, [this] { PopUpSystemMenu(mapToGlobal(QPoint(0, 0))); });
+    }
+}
+
+void DialogWindow::Finish(int result)
+{
+    m_finishing = true;
+    done(result);
+}
+
+void DialogWindow::PopUpSystemMenu(const QPoint& globalPos)
+{
+    CMenu* systemMenu = m_owner.GetSystemMenu(FALSE);
+    if (!systemMenu)
+        return;
+    QMenu popup(this);
+    popup.setObjectName(QStringLiteral("systemMenu"));
+    for (const CMenu::Item& item : systemMenu->Items()) {
+        if (item.flags & MF_SEPARATOR) {
+            popup.addSeparator();
+            continue;
+        }
+        QAction* action = popup.addAction(QString::fromUtf8(item.text.GetString()));
+        action->setEnabled(!(item.flags & MF_GRAYED));
+        action->setData(item.id);
+    }
+    if (QAction* chosen = popup.exec(globalPos))
+        m_owner.OnSysCommand(chosen->data().toUInt(), 0);
+}
+
+void DialogWindow::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: {
+        // Enter presses the focused button, else the default button, else
+        // it is the dialog's OK command.
+        if (auto* focused = qobject_cast<QPushButton*>(focusWidget())) {
+            focused->click();
+            return;
+        }
+        for (QPushButton* button : findChildren<QPushButton*>()) {
+            if (button->isDefault() && button->isEnabled()) {
+                button->click();
+                return;
+            }
+        }
+        m_owner.OnCommand(IDOK, CN_COMMAND);
+        return;
+    }
+    case Qt::Key_Escape:
+        m_owner.OnCommand(IDCANCEL, CN_COMMAND);
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+    }
+}
+
+void DialogWindow::closeEvent(QCloseEvent* event)
+{
+    if (m_finishing) {
+        QDialog::closeEvent(event);
+        return;
+    }
+    // The title bar's close button is the system menu's Close.
+    event->ignore();
+    m_owner.OnSysCommand(SC_CLOSE, 0);
+}
+
+void DialogWindow::paintEvent(QPaintEvent*)
+{
+    m_owner.OnPaint();
+}
+
+void DialogWindow::contextMenuEvent(QContextMenuEvent* event)
+{
+    QWidget* under = childAt(event->pos());
+    if (under && !qobject_cast<QLabel*>(under) && !qobject_cast<QGroupBox*>(under)) {
+        event->ignore();
+        return;
+    }
+    PopUpSystemMenu(event->globalPos());
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+// The Qt side of a dialog, for the layer's own sources only.
+
+#include <QDialog>
+
+class CDialog;
+struct DialogTemplate;
+
+class DialogWindow : public QDialog {
+    Q_OBJECT
+
+public:
+    DialogWindow(CDialog& owner, const DialogTemplate& dialogTemplate, QWidget* parent);
+
+    // Ends the window's run for good: the next close is not a request.
+    void Finish(int result);
+    void PopUpSystemMenu(const QPoint& globalPos);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    CDialog& m_owner;
+    bool m_finishing = false;
+};

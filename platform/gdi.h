@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/win_types.h"
+
+#include <memory>
+
+class CWnd;
+
+struct CRect {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+
+    int Width() const { return right - left; }
+    int Height() const { return bottom - top; }
+};
+
+int GetSystemMetrics(int index);
+
+// A device context for painting a window; valid while its paint request runs.
+class CPaintDC {
+public:
+    explicit CPaintDC(CWnd* window);
+    ~CPaintDC();
+    CPaintDC(const CPaintDC&) = delete;
+    CPaintDC& operator=(const CPaintDC&) = delete;
+
+    HDC GetSafeHdc() const;
+    BOOL DrawIcon(int x, int y, HICON icon);
+
+private:
+    std::unique_ptr<DeviceContext> m_dc;
+};

@@ -1,0 +1,37 @@
+#pragma once
+
+// The widget of a list box control, for the layer's own sources only.
+
+#include "platform/sorted_list_model.h"
+
+#include <QListView>
+
+#include <functional>
+
+class ListBoxWidget : public QListView {
+    Q_OBJECT
+
+public:
+    explicit ListBoxWidget(QWidget* parent);
+
+    void AddEntry(std::string text);
+    void ClearEntries();
+    // Brings pending entries into the list; every read goes through it.
+    SortedListModel& Entries();
+    int SelectedRow() const;
+    void SetHorizontalExtent(int pixels);
+    int HorizontalExtent() const { return m_horizontalExtent; }
+
+    // Called for a double-click anywhere in the list, its empty part too.
+    std::function<void()> onDoubleClick;
+
+protected:
+    bool viewportEvent(QEvent* event) override;
+
+private:
+    void Flush();
+
+    SortedListModel m_model;
+    int m_horizontalExtent = 0;
+    bool m_flushQueued = false;
+};

@@ -1,0 +1,44 @@
+#include "platform/message_box.h"
+
+#include <QMessageBox>
+
+namespace {
+
+MessageBoxHook& Hook()
+{
+    static MessageBoxHook hook;
+    return hook;
+}
+
+QMessageBox::Icon IconFor(UINT type)
+{
+    switch (type & 0xF0) {
+    case MB_ICONERROR:
+        return QMessageBox::Critical;
+    case MB_ICONEXCLAMATION:
+        return QMessageBox::Warning;
+    default:
+        return QMessageBox::NoIcon;
+    }
+}
+
+} // namespace
+
+void SetMessageBoxHook(MessageBoxHook hook)
+{
+    Hook() = std::move(hook);
+}
+
+int ShowMessageBox(QWidget* owner, const std::string& text, const std::string& caption, UINT type)
+{
+    if (Hook())
+        return Hook()({text, caption, type});
+
+    QMessageBox box(IconFor(type), QString::fromStdString(caption), QString::fromStdString(text),
+                    QMessageBox::Ok, owner);
+    // Server error texts are shown as they come, never read as markup.
+    box.setTextFormat(Qt::PlainText);
+    box.setWindowModality(owner ? Qt::WindowModal : Qt::ApplicationModal);
+    box.exec();
+    return IDOK;
+}

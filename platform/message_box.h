@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/win_types.h"
+
+#include <functional>
+#include <string>
+
+class QWidget;
+
+struct MessageBoxRequest {
+    std::string text;
+    std::string caption;
+    UINT type;
+};
+
+// While a hook is set, every message box is handed to it instead of being
+// shown, and its answer is the box's result. Tests record boxes this way.
+using MessageBoxHook = std::function<int(const MessageBoxRequest&)>;
+void SetMessageBoxHook(MessageBoxHook hook);
+
+// Shows a modal box owned by the given window, with one OK button.
+int ShowMessageBox(QWidget* owner, const std::string& text, const std::string& caption, UINT type);

@@ -1,0 +1,29 @@
+#pragma once
+
+// Conversions at the widget edge; for the layer's own sources only.
+
+#include "platform/cstring.h"
+
+#include <QIcon>
+#include <QPainter>
+#include <QString>
+
+inline QString ToQString(const CString& text)
+{
+    return QString::fromUtf8(text.str().data(), static_cast<qsizetype>(text.str().size()));
+}
+
+inline CString FromQString(const QString& text)
+{
+    const QByteArray bytes = text.toUtf8();
+    return CString(std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+}
+
+struct IconHandle {
+    QIcon icon;
+};
+
+struct DeviceContext {
+    explicit DeviceContext(QPaintDevice* device) : painter(device) {}
+    QPainter painter;
+};

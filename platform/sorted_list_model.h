@@ -1,0 +1,38 @@
+#pragma once
+
+// The entries of a sorted list box, for the layer's own sources only.
+
+#include <QAbstractListModel>
+
+#include <string>
+#include <vector>
+
+// Entries in case-insensitive order, equal entries kept. Adding only
+// appends to a pending run, which is merged in at once, so filling the list
+// costs n log n rather than the n squared of inserting one by one.
+class SortedListModel : public QAbstractListModel {
+    Q_OBJECT
+
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    void Add(std::string text) { m_pending.push_back(std::move(text)); }
+    void Clear();
+    bool HasPending() const { return !m_pending.empty(); }
+    // Merges the pending entries in; returns where the entry at trackedRow
+    // is afterwards (-1 stays -1).
+    int MergePending(int trackedRow);
+
+    int Count() const { return static_cast<int>(m_entries.size()); }
+    const std::string& At(int row) const { return m_entries[static_cast<std::size_t>(row)]; }
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+
+private:
+    std::vector<std::string> m_entries;
+    std::vector<std::string> m_pending;
+};
+
+// Case-insensitive order of two UTF-8 texts, by Unicode case folding.
+bool CaseInsensitiveLess(const std::string& left, const std::string& right);

@@ -1,0 +1,96 @@
+#include "platform/win_app.h"
+
+#include "platform/help_key_filter.h"
+#include "platform/qt_bridge.h"
+
+#include <QApplication>
+#include <QPixmap>
+
+#include <map>
+#include <memory>
+
+namespace {
+
+CWinApp* g_app = nullptr;
+
+} // namespace
+
+CWinApp::CWinApp(const ResourceTable& resources) : m_resources(resources)
+{
+    g_app = this;
+}
+
+CWinApp::~CWinApp()
+{
+    if (g_app == this)
+        g_app = nullptr;
+}
+
+BOOL CWinApp::InitInstance()
+{
+    return TRUE;
+}
+
+HICON CWinApp::LoadIcon(UINT id) const
+{
+    // Icons are built once per run; QApplication must exist by then.
+    static std::map<UINT, std::unique_ptr<IconHandle>> loaded;
+    if (auto found = loaded.find(id); found != loaded.end())
+        return found->second.get();
+    const IconResource* resource = FindIconResource(id);
+    if (!resource)
+        return nullptr;
+    auto handle = std::make_unique<IconHandle>();
+    for (const char* const* image : resource->images)
+        handle->icon.addPixmap(QPixmap(image));
+    return loaded.emplace(id, std::move(handle)).first->second.get();
+}
+
+CWinApp* AfxGetApp()
+{
+    return g_app;
+}
+
+int AfxWinMain(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    InstallHelpKeyFilter();
+    if (CWinApp* app = AfxGetApp())
+        app->InitInstance();
+    return 0;
+}
+
+BOOL Enable3dControlsStatic()
+{
+    return TRUE;
+}
+
+const DialogTemplate* FindDialogTemplate(UINT id)
+{
+    if (!g_app)
+        return nullptr;
+    for (const DialogTemplate* dialog : g_app->Resources().dialogs)
+        if (dialog->id == id)
+            return dialog;
+    return nullptr;
+}
+
+const char* FindStringResource(UINT id)
+{
+    if (!g_app)
+        return nullptr;
+    for (const StringResource& string : g_app->Resources().strings)
+        if (string.id == id)
+            return string.text;
+    return nullptr;
+}
+
+const IconResource* FindIconResource(UINT id)
+{
+    if (!g_app)
+        return nullptr;
+    for (const IconResource& icon : g_app->Resources().icons)
+        if (icon.id == id)
+            return &icon;
+    return nullptr;
+}
