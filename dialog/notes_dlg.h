@@ -49,6 +49,10 @@ protected:
 private:
     // Enables or disables the controls, in the order given.
     void EnableControls(std::initializer_list<int> ids, BOOL enable);
+    // The selected list entry; FALSE, after telling the user, when none is.
+    BOOL GetSelectedSubject(CString& strSubject);
+    // After a save or delete: empty note fields, a fresh list, a new note.
+    void EmptyNoteAndRelist();
 
     static const MessageMapEntry<CNotesDlg> messageMap[];
 };

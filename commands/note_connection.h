@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/cstring.h"
+
+#include <mysql++/connection.h>
+#include <mysql++/result.h>
+
+#include <string>
+
+// One command's connection to the notes table: database MyData on the local
+// server, with the login id and password as typed, errors as exceptions.
+// Destroying it closes it.
+class NoteConnection {
+public:
+    NoteConnection(const CString& loginId, const CString& password);
+    NoteConnection(const NoteConnection&) = delete;
+    NoteConnection& operator=(const NoteConnection&) = delete;
+
+    // Streams the statement into a new query and runs it with store.
+    mysqlpp::StoreQueryResult Store(const std::string& statement);
+
+    // Rows the last statement matched, whether or not it changed them.
+    unsigned long long MatchedRows() const { return m_matchedRows; }
+
+private:
+    mysqlpp::Connection m_connection{true};
+    unsigned long long m_matchedRows = 0;
+};

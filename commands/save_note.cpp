@@ -1,0 +1,80 @@
+#include "dialog/notes_dlg.h"
+
+#include "commands/guarded_block.h"
+#include "commands/note_connection.h"
+#include "commands/note_statements.h"
+#include "commands/note_text.h"
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+constexpr const char* kDateStartCharacters = "-:.0123456789";
+
+constexpr const char* kNoteGoneOnUpdate =
+    "This note no longer exists: it was deleted after it was opened, and nothing was saved.\n"
+    "Press Reload, then Save, to add it as a new note.";
+
+} // namespace
+
+void CNotesDlg::OnSave()
+{
+    UpdateData(TRUE);
+    if (m_strLoginId.IsEmpty()) {
+        MessageBox("Please enter Login ID!", "Input Error!", MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    if (m_strDate.IsEmpty() || m_strSubject.IsEmpty() || m_strKeywords.IsEmpty() || m_strNotes.IsEmpty()
+        || m_strRemarks.IsEmpty()) {
+        MessageBox("All input fields cannot be blank!", "Input Error!", MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    // Only the first character is checked.
+    if (std::strcspn(m_strDate.GetString(), kDateStartCharacters) != 0) {
+        MessageBox("Date format is YYYY:MM:DD!", "Input Error!", MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+
+    m_strDate = EncodeNoteText(m_strDate);
+    m_strSubject = EncodeNoteText(m_strSubject);
+    m_strKeywords = EncodeNoteText(m_strKeywords);
+    m_strNotes = EncodeNoteText(m_strNotes);
+    m_strRemarks = EncodeNoteText(m_strRemarks);
+
+    const bool updating = g_nEditMode == 1;
+    const std::string strStatement =
+        updating ? UpdateNoteStatement(m_strDate, m_strKeywords, m_strNotes, m_strRemarks, m_strSubject)
+                 : InsertNoteStatement(m_strDate, m_strSubject, m_strKeywords, m_strNotes, m_strRemarks);
+
+    if (!updating) {
+        bool exists = false;
+        const bool checked = RunGuardedBlock(*this, kDuplicateCheckErrorCaption, [&] {
+            NoteConnection connection(m_strLoginId, m_strPassword);
+            exists = connection.Store(SubjectExistsStatement(m_strSubject)).num_rows() > 0;
+            if (exists)
+                MessageBox("Subject already exists!", "Duplicate Subject!", MB_OK | MB_ICONEXCLAMATION);
+        });
+        if (!checked || exists)
+            return;
+    }
+
+    bool noteGone = false;
+    const bool written = RunGuardedBlock(*this, kWriteErrorCaption, [&] {
+        NoteConnection connection(m_strLoginId, m_strPassword);
+        connection.Store(strStatement);
+        // Someone deleted the opened note: nothing was written.
+        noteGone = updating && connection.MatchedRows() == 0;
+        if (!noteGone)
+            MessageBox(updating ? "Record Updated!" : "Record Added!", "Query Success!",
+                       MB_OK | MB_ICONEXCLAMATION);
+    });
+    if (!written)
+        return;
+    if (noteGone) {
+        MessageBox(kNoteGoneOnUpdate, kWriteErrorCaption, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+
+    EmptyNoteAndRelist();
+}

@@ -1,0 +1,9 @@
+#pragma once
+
+#include "platform/list_box.h"
+
+#include <mysql++/result.h>
+
+// Adds each row's Subject, decoded, to the list in the result's order; the
+// list puts each at its sorted place.
+void AddSubjectsToList(const mysqlpp::StoreQueryResult& rows, CListBox& list);

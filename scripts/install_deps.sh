@@ -1,0 +1,25 @@
+#!/bin/bash
+# Installs what building, running and testing need, on Debian. Idempotent.
+set -euo pipefail
+
+packages=(
+    build-essential cmake pkg-config
+    qt6-base-dev libmysql++-dev libmariadb-dev libchm-dev
+    mariadb-server mariadb-client
+    fp-utils
+    xvfb xdotool imagemagick x11-utils fonts-dejavu-core
+    desktop-file-utils appstream
+)
+
+missing=()
+for package in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'ok installed' \
+        || missing+=("$package")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=""
+[ "$(id -u)" -ne 0 ] && sudo="sudo"
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -q
+$sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
