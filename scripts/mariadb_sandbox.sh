@@ -1,0 +1,212 @@
+#!/bin/bash
+# A private MariaDB server living entirely under one folder and reached only
+# by its Unix socket, for the tests and for scripts/run when no server answers.
+#
+#   mariadb_sandbox.sh start|fresh|stop|restart DIR
+#
+# The OS user running this logs in over DIR/mysqld.sock as the MariaDB
+# account of the same name, with no password and every privilege.
+set -euo pipefail
+
+# mariadbd lives in /usr/sbin, which a normal user's PATH often lacks.
+PATH=$PATH:/usr/sbin:/sbin
+
+me=${0##*/}
+usage() {
+    echo "usage: $me start|fresh|stop|restart DIR" >&2
+    exit 2
+}
+die() {
+    echo "$me: $*" >&2
+    exit 1
+}
+
+if [ $# -ne 2 ] || [ -z "$2" ]; then usage; fi
+command=$1
+# Absolute, because mariadbd resolves relative paths against its datadir.
+dir=$(realpath -m -s -- "$2")
+schema=$(cd -- "$(dirname -- "${BASH_SOURCE[0]}")/.." && pwd)/db/schema.sql
+data=$dir/data
+sock=$dir/mysqld.sock
+pidfile=$dir/mysqld.pid
+log=$dir/mysqld.log
+login=$(id -un)
+
+# Our own clients read no option files, so a ~/.my.cnf cannot redirect them.
+client=(--no-defaults --socket="$sock" --user="$login")
+# mariadbd refuses to run as root unless told to.
+as_root=()
+[ "$(id -u)" -ne 0 ] || as_root=(--user=root)
+
+# True while PID exists and is not a zombie (the parent may never reap it).
+alive() {
+    local stat
+    { stat=$(<"/proc/$1/stat"); } 2>/dev/null || return 1
+    stat=${stat##*) }
+    case ${stat%% *} in Z | X) return 1 ;; esac
+}
+
+paused() {
+    local stat
+    { stat=$(<"/proc/$1/stat"); } 2>/dev/null || return 1
+    stat=${stat##*) }
+    case ${stat%% *} in T | t) return 0 ;; esac
+    return 1
+}
+
+# Prints the pid of this folder's running mariadbd, if there is one.
+server_pid() {
+    local pid cmdline
+    { read -r pid <"$pidfile"; } 2>/dev/null || return 1
+    [[ $pid =~ ^[0-9]+$ ]] && alive "$pid" || return 1
+    # A pid reused by some other process must not be taken for the server.
+    { cmdline=$(tr '\0' '\n' <"/proc/$pid/cmdline"); } 2>/dev/null || return 1
+    grep -Fxq -- "--datadir=$data" <<<"$cmdline" || return 1
+    echo "$pid"
+}
+
+# Bounded by timeout too: a paused server accepts the connection but never
+# sends its greeting.
+answers() {
+    timeout 5 mariadb-admin "${client[@]}" --connect-timeout=2 ping >/dev/null 2>&1
+}
+
+tail_log() {
+    if [ -r "$log" ]; then
+        echo "--- last lines of $log:" >&2
+        tail -n 30 -- "$log" >&2
+    fi
+}
+
+load_schema() {
+    mariadb "${client[@]}" <"$schema" || die "loading $schema failed"
+}
+
+check_socket_length() {
+    local bytes
+    bytes=$(printf %s "$sock" | LC_ALL=C wc -c)
+    # sun_path holds 107 bytes and a terminating NUL.
+    [ "$bytes" -le 107 ] ||
+        die "socket path '$sock' is $bytes bytes, over the 107 a Unix socket allows: choose a shorter DIR"
+}
+
+init_data() {
+    rm -rf -- "$data.new"
+    # Built aside and renamed, so a half-made datadir is never taken for a ready one.
+    if ! mariadb-install-db --no-defaults "${as_root[@]}" --datadir="$data.new" \
+        --auth-root-authentication-method=socket --auth-root-socket-user="$login" \
+        --skip-test-db >>"$log" 2>&1; then
+        tail_log
+        die "mariadb-install-db failed; log: $log"
+    fi
+    mv -- "$data.new" "$data"
+}
+
+# Waits up to 60 s for PID to answer on the socket.
+await() {
+    local pid=$1 deadline=$((SECONDS + 60))
+    until answers; do
+        if ! alive "$pid"; then
+            tail_log
+            die "mariadbd exited during start-up; log: $log"
+        fi
+        if [ "$SECONDS" -ge "$deadline" ]; then
+            tail_log
+            kill -KILL "$pid" 2>/dev/null || true
+            die "mariadbd did not answer within 60 s; log: $log"
+        fi
+        sleep 0.2
+    done
+}
+
+start() {
+    local pid
+    check_socket_length
+    if pid=$(server_pid); then
+        # Someone may have paused it; a paused server is of no use to anyone.
+        kill -CONT "$pid" 2>/dev/null || true
+        await "$pid"
+        load_schema
+        return
+    fi
+    if answers; then
+        # Running, though its pid file is gone.
+        load_schema
+        return
+    fi
+
+    mkdir -p -- "$dir"
+    chmod 700 -- "$dir"
+    # Left behind by a crash or a SIGKILL.
+    rm -f -- "$sock" "$pidfile"
+    [ -d "$data" ] || init_data
+
+    setsid mariadbd --no-defaults "${as_root[@]}" \
+        --datadir="$data" --socket="$sock" --pid-file="$pidfile" --log-error="$log" \
+        --skip-networking \
+        --innodb-buffer-pool-size=64M --innodb-flush-log-at-trx-commit=2 \
+        --character-set-server=utf8mb4 \
+        </dev/null >>"$log" 2>&1 &
+    await "$!"
+    load_schema
+    echo "MariaDB sandbox running: socket $sock"
+}
+
+stop() {
+    local pid deadline=$((SECONDS + 30))
+    if ! pid=$(server_pid); then
+        if answers; then
+            timeout 10 mariadb-admin "${client[@]}" --connect-timeout=5 shutdown >/dev/null 2>&1 || true
+            while answers; do
+                [ "$SECONDS" -lt "$deadline" ] || die "the server on $sock would not shut down"
+                sleep 0.2
+            done
+        fi
+        rm -f -- "$sock" "$pidfile"
+        return 0
+    fi
+
+    # A paused server cannot shut down in order.
+    if paused "$pid"; then
+        kill -CONT "$pid" 2>/dev/null || true
+    fi
+    # SIGTERM is an orderly shutdown too, for when the request cannot get through.
+    timeout 10 mariadb-admin "${client[@]}" --connect-timeout=5 shutdown >/dev/null 2>&1 ||
+        kill -TERM "$pid" 2>/dev/null || true
+    while alive "$pid" && [ "$SECONDS" -lt "$deadline" ]; do
+        sleep 0.2
+    done
+    if alive "$pid"; then
+        echo "$me: mariadbd $pid did not stop within 30 s; killing it" >&2
+        kill -CONT "$pid" 2>/dev/null || true
+        kill -KILL "$pid" 2>/dev/null || true
+        deadline=$((SECONDS + 10))
+        while alive "$pid"; do
+            [ "$SECONDS" -lt "$deadline" ] || die "mariadbd $pid survived SIGKILL"
+            sleep 0.2
+        done
+    fi
+    rm -f -- "$sock" "$pidfile"
+}
+
+fresh() {
+    stop
+    if [ -e "$dir" ] || [ -L "$dir" ]; then
+        [ -d "$dir" ] || die "'$dir' is not a folder: not removing it"
+        # Refuse to wipe a folder holding anything but a sandbox: DIR may be a typo.
+        local stranger
+        stranger=$(find "$dir" -mindepth 1 -maxdepth 1 ! -name data ! -name data.new \
+            ! -name 'mysqld.*' -print -quit)
+        [ -z "$stranger" ] || die "'$dir' holds '$stranger', not only a sandbox: not removing it"
+        rm -rf -- "$dir"
+    fi
+    start
+}
+
+case $command in
+start) start ;;
+stop) stop ;;
+restart) stop && start ;;
+fresh) fresh ;;
+*) usage ;;
+esac

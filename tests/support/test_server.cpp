@@ -1,0 +1,195 @@
+#include "test_server.h"
+
+#include <mysql++/mysql++.h>
+
+#include <QProcess>
+#include <QTest>
+
+#include <algorithm>
+#include <pwd.h>
+#include <unistd.h>
+
+namespace {
+
+std::string AdminUser()
+{
+    const passwd* entry = getpwuid(geteuid());
+    return entry ? entry->pw_name : "root";
+}
+
+// A fresh administrator connection per call keeps the helper working across
+// server stops and restarts.
+struct AdminConnection : mysqlpp::Connection {
+    AdminConnection() : mysqlpp::Connection(true)
+    {
+        set_option(new mysqlpp::SetCharsetNameOption("utf8mb4"));
+        connect("MyData", "localhost", AdminUser().c_str(), "");
+    }
+};
+
+void AddValue(mysqlpp::Query& query, const std::optional<std::string>& value)
+{
+    if (value)
+        query << mysqlpp::quote << *value;
+    else
+        query << "NULL";
+}
+
+std::optional<std::string> Field(const mysqlpp::Row& row, const char* name)
+{
+    const mysqlpp::String& value = row[name];
+    if (value.is_null())
+        return std::nullopt;
+    return std::string(value.data(), value.length());
+}
+
+} // namespace
+
+NoteRow Note(std::string date, std::string subject, std::string keywords, std::string notes,
+             std::string remarks)
+{
+    return {std::move(date), std::move(subject), std::move(keywords), std::move(notes), std::move(remarks)};
+}
+
+char* toString(const NoteRow& row)
+{
+    QByteArray text = "(";
+    for (const std::optional<std::string>* field :
+         {&row.date, &row.subject, &row.keywords, &row.notes, &row.remarks}) {
+        if (text.size() > 1)
+            text += ", ";
+        text += *field ? "\"" + QByteArray::fromStdString(field->value()) + "\"" : QByteArray("NULL");
+    }
+    text += ")";
+    return qstrdup(text.constData());
+}
+
+char* toString(const std::vector<NoteRow>& rows)
+{
+    QByteArray text = "[";
+    for (const NoteRow& row : rows) {
+        char* one = toString(row);
+        text += QByteArray("\n  ") + one;
+        delete[] one;
+    }
+    text += " ]";
+    return qstrdup(text.constData());
+}
+
+TestServer& TestServer::Get()
+{
+    static TestServer server;
+    return server;
+}
+
+TestServer::TestServer()
+{
+    CreateLogin();
+    // The table as schema.sql made it, kept to start each test from.
+    Execute("CREATE TABLE IF NOT EXISTS kivrano_info_template LIKE kivrano_info");
+}
+
+void TestServer::CreateLogin()
+{
+    AdminConnection admin;
+    mysqlpp::Query query = admin.query();
+    query << "CREATE USER IF NOT EXISTS " << mysqlpp::quote << kLoginId << "@localhost IDENTIFIED BY "
+          << mysqlpp::quote << kPassword;
+    query.exec();
+    query << "GRANT SELECT, INSERT, UPDATE, DELETE ON MyData.kivrano_info TO " << mysqlpp::quote << kLoginId
+          << "@localhost";
+    query.exec();
+}
+
+void TestServer::Execute(const std::string& statement)
+{
+    AdminConnection admin;
+    mysqlpp::Query query = admin.query();
+    query << statement;
+    query.exec();
+}
+
+std::string TestServer::QueryValue(const std::string& statement)
+{
+    AdminConnection admin;
+    mysqlpp::Query query = admin.query();
+    query << statement;
+    const mysqlpp::StoreQueryResult result = query.store();
+    if (result.num_rows() == 0)
+        return {};
+    return std::string(result[0][0].data(), result[0][0].length());
+}
+
+void TestServer::ResetRows(const std::vector<NoteRow>& rows)
+{
+    AdminConnection admin;
+    mysqlpp::Query query = admin.query();
+    // Some tests take a column away or drop the table; start from the real one.
+    query << "DROP TABLE IF EXISTS kivrano_info";
+    query.exec();
+    query << "CREATE TABLE kivrano_info LIKE kivrano_info_template";
+    query.exec();
+    for (const NoteRow& row : rows) {
+        query << "INSERT INTO kivrano_info (DateTaken,Subject,Keywords,Notes,Remarks) VALUES(";
+        AddValue(query, row.date);
+        for (const std::optional<std::string>* field : {&row.subject, &row.keywords, &row.notes, &row.remarks}) {
+            query << ",";
+            AddValue(query, *field);
+        }
+        query << ")";
+        query.exec();
+    }
+}
+
+void TestServer::AddGeneratedNotes(int count, const std::string& prefix)
+{
+    AdminConnection admin;
+    mysqlpp::Query query = admin.query();
+    query << "INSERT INTO kivrano_info (DateTaken,Subject,Keywords,Notes,Remarks) SELECT '2026-12-22', "
+          << "CONCAT(" << mysqlpp::quote << prefix << ", LPAD(seq, 7, '0')), 'k', 'n', 'r' FROM seq_1_to_"
+          << count;
+    query.exec();
+}
+
+std::vector<NoteRow> TestServer::Rows()
+{
+    AdminConnection admin;
+    mysqlpp::Query query = admin.query();
+    query << "SELECT * FROM kivrano_info";
+    std::vector<NoteRow> rows;
+    for (const mysqlpp::Row& row : query.store())
+        rows.push_back({Field(row, "DateTaken"), Field(row, "Subject"), Field(row, "Keywords"),
+                        Field(row, "Notes"), Field(row, "Remarks")});
+    std::sort(rows.begin(), rows.end(), [](const NoteRow& a, const NoteRow& b) {
+        return std::tie(a.subject, a.date, a.keywords, a.notes, a.remarks)
+            < std::tie(b.subject, b.date, b.keywords, b.notes, b.remarks);
+    });
+    return rows;
+}
+
+int TestServer::OpenConnections()
+{
+    AdminConnection admin;
+    mysqlpp::Query query = admin.query();
+    query << "SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE USER = " << mysqlpp::quote << kLoginId;
+    return std::stoi(std::string(query.store()[0][0]));
+}
+
+bool TestServer::RunSandbox(const char* command)
+{
+    QProcess sandbox;
+    sandbox.setProcessChannelMode(QProcess::ForwardedChannels);
+    sandbox.start("bash", {KIVRANO_SOURCE_DIR "/scripts/mariadb_sandbox.sh", command, KIVRANO_TEST_SERVER_DIR});
+    return sandbox.waitForFinished(180'000) && sandbox.exitStatus() == QProcess::NormalExit
+        && sandbox.exitCode() == 0;
+}
+
+bool TestServer::Stop()
+{
+    return RunSandbox("stop");
+}
+
+bool TestServer::Start()
+{
+    return RunSandbox("start");
+}
