@@ -4,6 +4,8 @@
 #include "platform/message_box.h"
 #include "test_server.h"
 
+#include <mysql++/exceptions.h>
+
 #include <QLineEdit>
 #include <QListView>
 #include <QPlainTextEdit>
@@ -15,6 +17,16 @@ extern CNotesApp theApp;
 
 namespace {
 
+// -1 when no server answers: window tests run without one.
+int OpenConnectionsIfAny()
+{
+    try {
+        return TestServer::Get().OpenConnections();
+    } catch (const mysqlpp::Exception&) {
+        return -1;
+    }
+}
+
 QPoint EmptyPartOf(const QListView* list)
 {
     return QPoint(list->viewport()->width() - 2, list->viewport()->height() - 2);
@@ -25,7 +37,7 @@ QPoint EmptyPartOf(const QListView* list)
 DialogDriver::DialogDriver()
 {
     SetMessageBoxHook([this](const MessageBoxRequest& request) {
-        const int connections = m_observeConnections ? TestServer::Get().OpenConnections() : -1;
+        const int connections = m_observeConnections ? OpenConnectionsIfAny() : -1;
         m_boxes.push_back({request.text, request.caption, request.type, connections});
         return IDOK;
     });
