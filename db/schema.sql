@@ -3,9 +3,10 @@
 -- administrator loads this once, e.g. `sudo mariadb < db/schema.sql`.
 
 -- Case-insensitive but accent-sensitive: "apple" and "Apple" are one
--- subject, "resume" and "résumé" are two.
+-- subject, "resume" and "résumé" are two. No padding: "apple " is a
+-- subject of its own, so deleting "apple" never takes it along.
 CREATE DATABASE IF NOT EXISTS `MyData`
-  CHARACTER SET utf8mb4 COLLATE utf8mb4_uca1400_as_ci;
+  CHARACTER SET utf8mb4 COLLATE utf8mb4_uca1400_nopad_as_ci;
 
 CREATE TABLE IF NOT EXISTS `MyData`.`kivrano_info` (
   `DateTaken` TEXT NULL,
@@ -17,4 +18,4 @@ CREATE TABLE IF NOT EXISTS `MyData`.`kivrano_info` (
   -- Unique so two racing saves of one subject cannot both land. HASH
   -- because a TEXT column is too long for an ordinary B-tree key.
   UNIQUE KEY `Subject` (`Subject`) USING HASH
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_uca1400_as_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_uca1400_nopad_as_ci;

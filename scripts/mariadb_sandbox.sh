@@ -34,6 +34,9 @@ login=$(id -un)
 
 # Our own clients read no option files, so a ~/.my.cnf cannot redirect them.
 client=(--no-defaults --socket="$sock" --user="$login")
+# Small and fast rather than durable: the data is throwaway or personal.
+server_opts=(--innodb-buffer-pool-size=64M --innodb-log-file-size=16M
+    --innodb-flush-log-at-trx-commit=2)
 # mariadbd refuses to run as root unless told to.
 as_root=()
 [ "$(id -u)" -ne 0 ] || as_root=(--user=root)
@@ -93,9 +96,11 @@ check_socket_length() {
 init_data() {
     rm -rf -- "$data.new"
     # Built aside and renamed, so a half-made datadir is never taken for a ready one.
-    if ! mariadb-install-db --no-defaults "${as_root[@]}" --datadir="$data.new" \
+    # No --user here even as root: with it, mariadb-install-db chowns the
+    # system's PAM helper folder and splits a datadir with spaces in chown.
+    if ! mariadb-install-db --no-defaults --datadir="$data.new" \
         --auth-root-authentication-method=socket --auth-root-socket-user="$login" \
-        --skip-test-db >>"$log" 2>&1; then
+        --skip-test-db "${server_opts[@]}" >>"$log" 2>&1; then
         tail_log
         die "mariadb-install-db failed; log: $log"
     fi
@@ -144,8 +149,7 @@ start() {
     setsid mariadbd --no-defaults "${as_root[@]}" \
         --datadir="$data" --socket="$sock" --pid-file="$pidfile" --log-error="$log" \
         --skip-networking \
-        --innodb-buffer-pool-size=64M --innodb-flush-log-at-trx-commit=2 \
-        --character-set-server=utf8mb4 \
+        "${server_opts[@]}" --character-set-server=utf8mb4 \
         </dev/null >>"$log" 2>&1 &
     await "$!"
     load_schema

@@ -102,6 +102,33 @@ void DialogDriver::Click(int id)
     QTest::mouseClick(button, Qt::LeftButton);
 }
 
+namespace {
+
+constexpr int kNoteBoxes[] = {IDC_DATE, IDC_SUBJECT, IDC_KEYWORDS, IDC_NOTES, IDC_REMARKS};
+
+std::optional<std::string>* NoteField(NoteRow& note, int index)
+{
+    std::optional<std::string>* fields[] = {&note.date, &note.subject, &note.keywords, &note.notes, &note.remarks};
+    return fields[index];
+}
+
+} // namespace
+
+void DialogDriver::TypeNote(const NoteRow& note)
+{
+    NoteRow typed = note;
+    for (int index = 0; index < 5; ++index)
+        Type(kNoteBoxes[index], NoteField(typed, index)->value_or(""));
+}
+
+NoteRow DialogDriver::ShownNote() const
+{
+    NoteRow shown;
+    for (int index = 0; index < 5; ++index)
+        *NoteField(shown, index) = Text(kNoteBoxes[index]);
+    return shown;
+}
+
 std::vector<std::string> DialogDriver::ListEntries() const
 {
     auto* list = qobject_cast<QListView*>(Control(IDC_SUBJECTLIST));

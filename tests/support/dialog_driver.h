@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dialog/notes_dlg.h"
+#include "test_server.h"
 
 #include <QStringList>
 
@@ -36,6 +37,10 @@ public:
     // Replaces the box's text as typing would, marking it edited.
     void Type(int id, const std::string& text);
     void Click(int id);
+
+    // The five note boxes, in table order.
+    void TypeNote(const NoteRow& note);
+    NoteRow ShownNote() const;
 
     std::vector<std::string> ListEntries() const;
     // Selects an entry by its text (the first equal one); false if absent.
