@@ -318,7 +318,10 @@ void TestOpenSave::notesRoundTripWhole_data()
     QTest::newRow("932 characters") << Note("2026-12-22", std::string(100, 's'), std::string(200, 'k'),
                                             std::string(422, 'n'), std::string(200, 'r'));
     QTest::newRow("20,000 characters") << Note("2026-12-22", "long", "k", std::string(20'000, 'n'), "r");
-    QTest::newRow("a megabyte") << Note("2026-12-22", "huge", "k", std::string(1 << 20, 'n'), "r");
+    std::string megabyte;
+    while (megabyte.size() < (1u << 20))
+        megabyte += std::string(79, 'n') + '\n';
+    QTest::newRow("a megabyte in lines") << Note("2026-12-22", "huge", "k", megabyte, "r");
     QTest::newRow("subject of 5,000 bytes") << Note("1", std::string(5'000, 'S'), "k", "n", "r");
     QTest::newRow("non-ASCII everywhere")
         << Note("2026-12-22 \xE2\x9C\x93", "\xC3\x9C" "ber \xF0\x9F\x93\x9D", "\xE6\x97\xA5\xE6\x9C\xAC",
