@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPixmap>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QSet>
@@ -199,7 +200,7 @@ void TestHtmlHelp::initTestCase()
                                           "<p><a href=\"http://example.com/\">On the web</a></p>"
                                           "<p><a href=\"mailto:someone@example.com\">By mail</a></p></body></html>"},
                            {"style.css", "p { color: #008000; }"},
-                           {"sub/page.html", "<html><head><link rel=\"stylesheet\" href=\"../style.css\"></head>"
+                           {"sub/page.html", "<html><head><link rel=\"stylesheet\" type=\"text/css\" href=\"../style.css\"></head>"
                                              "<body><p>Green text</p><img src=\"dot.png\">"
                                              "<p><a href=\"../index.html\">Up again</a></p>"
                                              "<p><a name=\"end\">The end</a></p></body></html>"},
@@ -331,7 +332,7 @@ void TestHtmlHelp::linksResolveInsideTheFileAndHistoryWorks()
     QVERIFY(!ButtonOf(viewer, "helpForward")->isEnabled());
 
     // Links that lead out of the file, or to nothing in it, do nothing.
-    for (const QString& dead : {"Nowhere", "On the web", "By mail"}) {
+    for (const char* dead : {"Nowhere", "On the web", "By mail"}) {
         ClickLink(browser, dead);
         QCoreApplication::processEvents();
         QCOMPARE(PageOf(browser), QStringLiteral("/index.html"));
@@ -345,8 +346,9 @@ void TestHtmlHelp::linksResolveInsideTheFileAndHistoryWorks()
     QTRY_COMPARE(PageOf(browser), QStringLiteral("/sub/page.html"));
     QCOMPARE(browser->source().fragment(), QStringLiteral("end"));
     QCOMPARE(ColourOf(browser, "Green text"), QColor("#008000"));
-    const QImage dot = QImage::fromData(
-        browser->document()->resource(QTextDocument::ImageResource, QUrl("dot.png")).toByteArray());
+    // Laid out, the picture is cached decoded.
+    const QImage dot =
+        browser->document()->resource(QTextDocument::ImageResource, QUrl("dot.png")).value<QPixmap>().toImage();
     QCOMPARE(dot.size(), QSize(8, 8));
     QCOMPARE(dot.pixelColor(0, 0), QColor(Qt::red));
 
@@ -464,8 +466,6 @@ void TestHtmlHelp::usableBesideModalDialog()
 
     const auto checkHelpTakesClicks = [&](QDialog& running) {
         QCOMPARE(QApplication::activeModalWidget(), &running);
-        // A user's click comes after the dialog has settled.
-        QCoreApplication::processEvents();
         QWidget* viewer = FindViewer();
         QVERIFY(viewer && viewer->isVisible());
         QTextBrowser* browser = BrowserOf(viewer);

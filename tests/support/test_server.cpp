@@ -2,6 +2,7 @@
 
 #include <mysql++/mysql++.h>
 
+#include <QFile>
 #include <QProcess>
 #include <QTest>
 
@@ -118,6 +119,23 @@ std::string TestServer::QueryValue(const std::string& statement)
     if (result.num_rows() == 0)
         return {};
     return std::string(result[0][0].data(), result[0][0].length());
+}
+
+long long TestServer::WriteStatements()
+{
+    return std::stoll(QueryValue(
+        "SELECT SUM(VARIABLE_VALUE) FROM information_schema.GLOBAL_STATUS WHERE VARIABLE_NAME IN "
+        "('COM_INSERT','COM_UPDATE','COM_DELETE','COM_INSERT_SELECT','COM_UPDATE_MULTI','COM_DELETE_MULTI',"
+        "'COM_REPLACE','COM_REPLACE_SELECT','COM_TRUNCATE','COM_DROP_TABLE','COM_ALTER_TABLE','COM_CREATE_TABLE',"
+        "'COM_DROP_DB','COM_RENAME_TABLE','COM_GRANT','COM_REVOKE','COM_CREATE_USER','COM_DROP_USER','COM_LOAD')"));
+}
+
+int TestServer::ServerPid()
+{
+    QFile pidFile(KIVRANO_TEST_SERVER_DIR "/mysqld.pid");
+    if (!pidFile.open(QIODevice::ReadOnly))
+        return -1;
+    return pidFile.readAll().trimmed().toInt();
 }
 
 void TestServer::ResetRows(const std::vector<NoteRow>& rows)

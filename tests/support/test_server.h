@@ -47,6 +47,10 @@ public:
 
     // Connections the test login holds open right now.
     int OpenConnections();
+    // Statements run so far that change rows or tables, by any client.
+    long long WriteStatements();
+    // The server process, for tests that kill or pause it.
+    int ServerPid();
 
     // Stops or starts the server, keeping its data; false on failure.
     bool Stop();
