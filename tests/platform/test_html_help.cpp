@@ -200,8 +200,9 @@ void TestHtmlHelp::initTestCase()
                                           "<p><a href=\"http://example.com/\">On the web</a></p>"
                                           "<p><a href=\"mailto:someone@example.com\">By mail</a></p></body></html>"},
                            {"style.css", "p { color: #008000; }"},
-                           {"sub/page.html", "<html><head><link rel=\"stylesheet\" type=\"text/css\" href=\"../style.css\"></head>"
-                                             "<body><p>Green text</p><img src=\"dot.png\">"
+                           {"sub/page.html", "<html><head>"
+                                             "<link rel=\"stylesheet\" type=\"text/css\" href=\"../style.css\">"
+                                             "</head><body><p>Green text</p><img src=\"dot.png\">"
                                              "<p><a href=\"../index.html\">Up again</a></p>"
                                              "<p><a name=\"end\">The end</a></p></body></html>"},
                            {"sub/dot.png", Png(Qt::red)},
