@@ -1,11 +1,11 @@
 #include "test_server.h"
 
 #include <QFile>
-#include <algorithm>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
