@@ -1,0 +1,259 @@
+#include "dialog_driver.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdlib>
+#include <functional>
+
+namespace {
+
+// Runs a step that opens a modal window and answers that window once it is
+// up. False when none came; the answer must close it.
+bool WhileModal(QWidget* mainWindow, const std::function<void()>& open, const std::function<void(QWidget*)>& answer)
+{
+    bool answered = false;
+    int polls = 0;
+    QTimer poll;
+    poll.callOnTimeout([&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && modal != mainWindow) {
+            poll.stop();
+            answered = true;
+            answer(modal);
+        } else if (++polls > 50) {
+            poll.stop();
+        }
+    });
+    poll.start(20);
+    open();
+    // A window that is slow to come still gets its second to show up.
+    static_cast<void>(QTest::qWaitFor([&] { return answered || !poll.isActive(); }, 3000));
+    return answered;
+}
+
+QWidget* HelpViewer()
+{
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->objectName() == QLatin1String("helpViewer"))
+            return window;
+    return nullptr;
+}
+
+bool HelpShown()
+{
+    QWidget* viewer = HelpViewer();
+    return viewer && viewer->isVisible();
+}
+
+void HideHelp()
+{
+    if (QWidget* viewer = HelpViewer())
+        viewer->hide();
+}
+
+QStringList Labels(QWidget* window)
+{
+    QStringList texts;
+    for (QLabel* label : window->findChildren<QLabel*>())
+        if (!label->text().isEmpty())
+            texts << label->text();
+    return texts;
+}
+
+void Activate(QWidget* window)
+{
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+}
+
+} // namespace
+
+class TestAboutHelp : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void systemMenuEndsWithAbout();
+    void aboutForItsIdsOnly_data();
+    void aboutForItsIdsOnly();
+    void aboutBoxShowsItsTexts();
+    void aboutBoxCloses_data();
+    void aboutBoxCloses();
+    void f1OpensHelpWithoutModifiers_data();
+    void f1OpensHelpWithoutModifiers();
+    void f1OpensHelpOnEveryPress();
+    void f1WhileTheAboutBoxIsOpen();
+    void missingHelpFileShowsNothing();
+};
+
+void TestAboutHelp::systemMenuEndsWithAbout()
+{
+    DialogDriver driver;
+    CMenu* menu = driver.Dialog().GetSystemMenu(FALSE);
+    QVERIFY(menu);
+    const int count = menu->GetMenuItemCount();
+    QVERIFY(count > 2);
+    QCOMPARE(menu->GetMenuState(count - 2) & MF_SEPARATOR, MF_SEPARATOR);
+    QCOMPARE(menu->GetMenuItemID(count - 1), 0x0010u);
+    QCOMPARE(menu->GetMenuString(count - 1).str(), std::string("&About kivrano..."));
+}
+
+void TestAboutHelp::aboutForItsIdsOnly_data()
+{
+    QTest::addColumn<unsigned>("id");
+    QTest::addColumn<bool>("opensAbout");
+    QTest::newRow("0x0010") << 0x0010u << true;
+    QTest::newRow("0x001F") << 0x001Fu << true;
+    QTest::newRow("0x0020") << 0x0020u << false;
+    QTest::newRow("0x000F") << 0x000Fu << false;
+}
+
+void TestAboutHelp::aboutForItsIdsOnly()
+{
+    QFETCH(unsigned, id);
+    QFETCH(bool, opensAbout);
+    DialogDriver driver;
+    QString title;
+    const bool opened = WhileModal(
+        driver.Dialog().GetWidget(), [&] { static_cast<CWnd&>(driver.Dialog()).OnSysCommand(id, 0); },
+        [&](QWidget* modal) {
+            title = modal->windowTitle();
+            static_cast<QDialog*>(modal)->reject();
+        });
+    QCOMPARE(opened, opensAbout);
+    if (opened)
+        QCOMPARE(title, QString("About Kivrano"));
+    QVERIFY(driver.Dialog().GetWidget()->isVisible());
+}
+
+void TestAboutHelp::aboutBoxShowsItsTexts()
+{
+    DialogDriver driver;
+    QWidget* mainWindow = driver.Dialog().GetWidget();
+    QStringList texts;
+    QPushButton* defaultButton = nullptr;
+    QPoint offCentre;
+    QVERIFY(WhileModal(
+        mainWindow, [&] { static_cast<CWnd&>(driver.Dialog()).OnSysCommand(0x0010, 0); },
+        [&](QWidget* about) {
+            texts = Labels(about);
+            for (QPushButton* button : about->findChildren<QPushButton*>())
+                if (button->isDefault())
+                    defaultButton = button;
+            QVERIFY(defaultButton);
+            QCOMPARE(defaultButton->text(), QString("OK"));
+            offCentre = about->frameGeometry().center() - mainWindow->frameGeometry().center();
+            defaultButton->click();
+        }));
+    QVERIFY(texts.contains("Kivrano Version 1.5"));
+    QVERIFY(texts.contains("Example of how to build MySQL Client program using MySQL++."));
+    QVERIFY(texts.filter("Copyright (C) 2026 The Kivrano developers").size() == 1);
+    const QStringList buildNote = texts.filter("Built with ");
+    QCOMPARE(buildNote.size(), 1);
+    QVERIFY2(buildNote[0].contains("Qt " QT_VERSION_STR) && buildNote[0].contains("MySQL++ 3.")
+                 && buildNote[0].contains("MariaDB 1"),
+             qPrintable(buildNote[0]));
+    // Odd sizes cannot centre to the pixel.
+    QVERIFY2(std::abs(offCentre.x()) <= 2 && std::abs(offCentre.y()) <= 2,
+             qPrintable(QString("the About box is %1,%2 off centre").arg(offCentre.x()).arg(offCentre.y())));
+}
+
+void TestAboutHelp::aboutBoxCloses_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Enter") << int(Qt::Key_Return);
+    QTest::newRow("Escape") << int(Qt::Key_Escape);
+    QTest::newRow("click on OK") << 0;
+}
+
+void TestAboutHelp::aboutBoxCloses()
+{
+    QFETCH(int, key);
+    DialogDriver driver;
+    QVERIFY(WhileModal(
+        driver.Dialog().GetWidget(), [&] { static_cast<CWnd&>(driver.Dialog()).OnSysCommand(0x0010, 0); },
+        [&](QWidget* about) {
+            if (key == 0)
+                QTest::mouseClick(about->findChild<QPushButton*>(), Qt::LeftButton);
+            else
+                QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : about,
+                                Qt::Key(key));
+        }));
+    QVERIFY(!QApplication::activeModalWidget());
+    QVERIFY(driver.Dialog().GetWidget()->isVisible());
+}
+
+void TestAboutHelp::f1OpensHelpWithoutModifiers_data()
+{
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("opensHelp");
+    QTest::newRow("Shift") << int(Qt::ShiftModifier) << false;
+    QTest::newRow("Ctrl") << int(Qt::ControlModifier) << false;
+    QTest::newRow("Alt") << int(Qt::AltModifier) << false;
+    QTest::newRow("none") << int(Qt::NoModifier) << true;
+}
+
+void TestAboutHelp::f1OpensHelpWithoutModifiers()
+{
+    QFETCH(int, modifiers);
+    QFETCH(bool, opensHelp);
+    HideHelp();
+    DialogDriver driver;
+    Activate(driver.Dialog().GetWidget());
+    QTest::keyClick(driver.Control(IDC_LOGINID), Qt::Key_F1, Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(HelpShown(), opensHelp);
+    QVERIFY(driver.TakeBoxes().empty());
+}
+
+void TestAboutHelp::f1OpensHelpOnEveryPress()
+{
+    DialogDriver driver;
+    for (int press = 0; press < 2; ++press) {
+        HideHelp();
+        Activate(driver.Dialog().GetWidget());
+        QTest::keyClick(driver.Control(IDC_NOTES), Qt::Key_F1);
+        QVERIFY(HelpShown());
+        QCOMPARE(HelpViewer()->windowTitle(), QString("Kivrano Help"));
+    }
+}
+
+void TestAboutHelp::f1WhileTheAboutBoxIsOpen()
+{
+    HideHelp();
+    DialogDriver driver;
+    bool shownWithAboutOpen = false;
+    QVERIFY(WhileModal(
+        driver.Dialog().GetWidget(), [&] { static_cast<CWnd&>(driver.Dialog()).OnSysCommand(0x0010, 0); },
+        [&](QWidget* about) {
+            about->activateWindow();
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : about, Qt::Key_F1);
+            shownWithAboutOpen = HelpShown() && QApplication::activeModalWidget() == about;
+            static_cast<QDialog*>(about)->accept();
+        }));
+    QVERIFY(shownWithAboutOpen);
+}
+
+void TestAboutHelp::missingHelpFileShowsNothing()
+{
+    // Run from a folder of its own, where no help file lies beside it.
+    if (qEnvironmentVariableIsEmpty("KIVRANO_NO_HELP_FILE"))
+        QSKIP("runs as test_about_help_without_file");
+    QVERIFY(!QFile::exists(QCoreApplication::applicationDirPath() + "/kivrano.chm"));
+    if (QFile::exists(KIVRANO_HELP_DIR "/kivrano.chm"))
+        QSKIP("an installed help file exists on this machine");
+    DialogDriver driver;
+    for (int press = 0; press < 2; ++press) {
+        Activate(driver.Dialog().GetWidget());
+        QTest::keyClick(driver.Control(IDC_LOGINID), Qt::Key_F1);
+        QVERIFY(!HelpViewer());
+        QVERIFY(driver.TakeBoxes().empty());
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+}
+
+QTEST_MAIN(TestAboutHelp)
+#include "test_about_help.moc"
