@@ -62,7 +62,12 @@ int CDialog::DoModal()
     if (m_endCode == 0)
         m_window->exec();
     const int result = m_endCode;
+    QWidget* owner = m_window->parentWidget();
     DestroyWindow();
+    // The owner takes the keyboard back, as it would on a desktop whose
+    // window manager does not hand it back by itself.
+    if (owner)
+        owner->activateWindow();
     return result;
 }
 

@@ -16,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -125,6 +126,18 @@ Qt::FocusPolicy FocusPolicyOf(const ControlTemplate& control)
     }
 }
 
+// The desktop's font can be wider than the one the template was laid out
+// in; a label that would be cut grows to the right, up to the dialog's
+// margin, rather than lose its end.
+void FitStaticText(QLabel* label, int dialogWidth, int margin)
+{
+    const QRect rect = label->geometry();
+    if (label->heightForWidth(rect.width()) <= rect.height())
+        return;
+    const int needed = label->fontMetrics().horizontalAdvance(label->text()) + 2;
+    label->resize(std::min(needed, dialogWidth - margin - rect.x()), rect.height());
+}
+
 } // namespace
 
 void BuildDialogControls(DialogWindow& window, CDialog& owner, const DialogTemplate& dialogTemplate)
@@ -141,6 +154,9 @@ void BuildDialogControls(DialogWindow& window, CDialog& owner, const DialogTempl
             widget->lower();
         if (control.kind == ControlKind::Icon)
             widget->resize(GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON));
+        if (control.kind == ControlKind::StaticText)
+            FitStaticText(static_cast<QLabel*>(widget), units.ToPixels(0, 0, dialogTemplate.cx, 0).width(),
+                          units.ToPixels(0, 0, 7, 0).width());
     }
 }
 

@@ -65,11 +65,11 @@ export DISPLAY=:$(cat "$work/display")
 pids+=($!)
 program=$!
 
-window=$(timeout 30 xdotool search --sync --onlyvisible --pid "$program" '' | head -n1) \
+window=$(timeout 30 xdotool search --sync --all --onlyvisible --pid "$program" --name . | head -n1) \
     || { cat "$work/kivrano.log" >&2; die "the installed program showed no window"; }
 xdotool windowfocus --sync "$window"
 xdotool key F1
-timeout 20 xdotool search --sync --onlyvisible --pid "$program" --name "^$help_title\$" >/dev/null \
-    || { cat "$work/kivrano.log" >&2; die "F1 opened no help: the installed program did not find $help_title"; }
+timeout 20 xdotool search --sync --all --onlyvisible --pid "$program" --name "^$help_title\$" >/dev/null \
+    || { cat "$work/kivrano.log" >&2; die "F1 opened no '$help_title' window: the installed program did not find its help"; }
 kill -0 "$program" 2>/dev/null || die "the installed program ended"
 echo "F1 in $bindir/kivrano opened '$help_title' from the installed data folder"

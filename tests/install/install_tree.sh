@@ -62,16 +62,17 @@ trap 'rm -rf -- "$work"' EXIT
 for size in 16 32; do
     xpm_of "kAppIcon$size" >"$work/$size.xpm"
     png=$data/icons/hicolor/${size}x$size/apps/kivrano.png
-    if ! differing=$(compare -metric AE "$work/$size.xpm" "$png" null: 2>&1); then
+    if ! differing=$(compare -channel RGBA -metric AE "$work/$size.xpm" "$png" null: 2>&1); then
         fail "$png is not the ${size}x$size XPM icon ($differing pixels differ)"
     fi
 done
-# 48x48 is the 32x32 blown up; smoothing would bring in colours the art lacks.
+# 48x48 is the 32x32 blown up; smoothing would bring in colours the art
+# lacks, and the see-through corners must stay so.
 png48=$data/icons/hicolor/48x48/apps/kivrano.png
-read -r geometry colours < <(identify -format '%wx%h %k\n' "$png48")
-read -r _ colours32 < <(identify -format '%wx%h %k\n' "$data/icons/hicolor/32x32/apps/kivrano.png")
+read -r geometry look48 < <(identify -format '%wx%h %k colours, opaque %[opaque]\n' "$png48")
+read -r _ look32 < <(identify -format '%wx%h %k colours, opaque %[opaque]\n' "$data/icons/hicolor/32x32/apps/kivrano.png")
 [ "$geometry" = 48x48 ] || fail "$png48 is $geometry"
-[ "$colours" = "$colours32" ] || fail "$png48 has $colours colours where the 32x32 art has $colours32"
+[ "$look48" = "$look32" ] || fail "$png48 has $look48 where the 32x32 art has $look32"
 
 # The metainfo, the menu entry and the icon must find one another once
 # installed; the validator reads them as a software centre would.
