@@ -1,0 +1,52 @@
+#include "platform/message_box.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+
+class TestMessageBox : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void showsTheRealBox_data();
+    void showsTheRealBox();
+};
+
+void TestMessageBox::showsTheRealBox_data()
+{
+    QTest::addColumn<unsigned>("type");
+    QTest::addColumn<int>("icon");
+    QTest::newRow("exclamation") << (MB_OK | MB_ICONEXCLAMATION) << int(QMessageBox::Warning);
+    QTest::newRow("error") << (MB_OK | MB_ICONERROR) << int(QMessageBox::Critical);
+}
+
+void TestMessageBox::showsTheRealBox()
+{
+    QFETCH(unsigned, type);
+    QFETCH(int, icon);
+    QWidget owner;
+    owner.show();
+
+    // A server's message may look like markup; it is shown as it came.
+    const std::string text = "Unknown column '<b>x</b>' in 'field list'";
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        seen = true;
+        QCOMPARE(box->windowTitle(), QString("Save/Update Query Error!"));
+        QCOMPARE(box->text(), QString::fromStdString(text));
+        QCOMPARE(box->textFormat(), Qt::PlainText);
+        QCOMPARE(int(box->icon()), icon);
+        QCOMPARE(box->buttons().size(), 1);
+        QCOMPARE(box->parentWidget(), &owner);
+        QTest::mouseClick(box->buttons().first(), Qt::LeftButton);
+    });
+    QCOMPARE(ShowMessageBox(&owner, text, "Save/Update Query Error!", type), 1);
+    QVERIFY(seen);
+}
+
+QTEST_MAIN(TestMessageBox)
+#include "test_message_box.moc"
