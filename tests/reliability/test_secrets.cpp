@@ -2,6 +2,7 @@
 #include "test_server.h"
 
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cstring>
@@ -50,8 +51,10 @@ void TestSecrets::initTestCase()
 void TestSecrets::passwordReachesNoLogOrStatement()
 {
     TestServer& server = TestServer::Get();
-    const QString log = KIVRANO_TEST_SERVER_DIR "/general.log";
-    QFile::remove(log);
+    // Outside the server's folder, which must hold nothing but the server.
+    QTemporaryDir logDir;
+    QVERIFY(logDir.isValid());
+    const QString log = logDir.filePath("general.log");
     server.Execute("SET GLOBAL log_output = 'FILE'");
     server.Execute("SET GLOBAL general_log_file = '" + log.toStdString() + "'");
     server.Execute("SET GLOBAL general_log = ON");

@@ -1,0 +1,532 @@
+#!/bin/bash
+# Kivrano as a user meets it: the built program in a real X window, driven
+# only by keys and clicks from outside, with the rows on the server checked
+# after every step.
+#
+#   journey.sh BINARY SOCKET SOURCE_DIR ARTEFACT_DIR
+#
+# Screenshots go to ARTEFACT_DIR, and on failure also failure.png and the
+# program's output.
+set -euo pipefail
+# Most checks run inside $(...); a failure there must end them too.
+shopt -s inherit_errexit
+
+if [ $# -ne 4 ]; then
+    echo "usage: ${0##*/} BINARY SOCKET SOURCE_DIR ARTEFACT_DIR" >&2
+    exit 2
+fi
+binary=$1 sock=$2 source_dir=$3 artefacts=$4
+# The texts typed and compared below are UTF-8.
+export LANG=C.UTF-8 LC_ALL=C.UTF-8
+
+login=kivrano_e2e
+# Goes to the server as typed, so a space and both quotes must survive.
+password="e2e pa'ss \"w"
+admin=(mariadb --no-defaults --socket="$sock" --user="$(id -un)" --default-character-set=utf8mb4
+    --batch --skip-column-names)
+
+# Every wait is bounded by this many seconds.
+patience=15
+
+step="setting up"
+work=$(mktemp -d)
+xvfb_pid=
+app_pid=
+main=
+
+cleanup() {
+    local pid
+    for pid in $app_pid $xvfb_pid; do
+        kill "$pid" 2>/dev/null || true
+    done
+    for pid in $app_pid $xvfb_pid; do
+        wait "$pid" 2>/dev/null || true
+    done
+    rm -rf -- "$work"
+}
+trap cleanup EXIT
+trap 'exit 129' HUP
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+# Microseconds since the epoch.
+now() {
+    echo "${EPOCHREALTIME/[.,]/}"
+}
+started=$(now)
+
+note() {
+    local tenths=$((($(now) - started) / 100000))
+    printf '[%3d.%ds] %s\n' $((tenths / 10)) $((tenths % 10)) "$*"
+}
+
+fail() {
+    echo "journey: FAILED at step '$step': $*" >&2
+    if [ -n "${DISPLAY:-}" ]; then
+        echo "visible windows:" >&2
+        visible_windows | sed 's/^/  /' >&2 || true
+        if import -window root "$artefacts/failure.png" 2>/dev/null; then
+            echo "screenshot: $artefacts/failure.png" >&2
+        fi
+    fi
+    for stream in out err; do
+        if [ -s "$work/kivrano.$stream" ]; then
+            cp -- "$work/kivrano.$stream" "$artefacts/kivrano.$stream.txt"
+            echo "kivrano's std$stream:" >&2
+            sed 's/^/  /' "$work/kivrano.$stream" >&2
+        fi
+    done
+    exit 1
+}
+
+begin() {
+    step=$1
+    note "$step"
+}
+
+# Bash reaps its children as they exit, keeping the status for wait.
+running() {
+    kill -0 "$1" 2>/dev/null
+}
+
+app_alive() {
+    running "$app_pid"
+}
+
+check_alive() {
+    app_alive && return 0
+    # Only the shell that started it can learn its status.
+    [ "$BASHPID" = "$$" ] || fail "kivrano is no longer running"
+    local status=0
+    wait "$app_pid" || status=$?
+    app_pid=
+    fail "kivrano exited unexpectedly with status $status"
+}
+
+# --- the server -----------------------------------------------------------
+
+sql() {
+    "${admin[@]}" MyData -e "$1" || fail "query failed: $1"
+}
+
+# Batch output shows a newline as \n and a backslash as \\.
+rows() {
+    sql "SELECT DateTaken, Subject, Keywords, Notes, Remarks FROM kivrano_info ORDER BY Subject"
+}
+
+expect_rows() {
+    local expected actual
+    expected=$(printf '%s\n' "$@")
+    actual=$(rows)
+    [ "$actual" = "$expected" ] ||
+        fail "the table holds
+$actual
+but should hold
+$expected"
+}
+
+# Each command opens its own connection; none may stay open afterwards.
+expect_no_connections() {
+    local deadline=$((SECONDS + 5)) open
+    while :; do
+        open=$(sql "SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE USER = '$login'")
+        [ "$open" = 0 ] && return
+        [ "$SECONDS" -lt "$deadline" ] || fail "$login still holds $open connection(s) to the server"
+        sleep 0.1
+    done
+}
+
+# --- windows --------------------------------------------------------------
+
+# "id name" for each mapped window; menus have a class but no name.
+visible_windows() {
+    local id
+    for id in $(xdotool search --onlyvisible --class . 2>/dev/null); do
+        printf '%s %s\n' "$id" "$(xdotool getwindowname "$id" 2>/dev/null)"
+    done
+}
+
+# Prints the id of a mapped window titled exactly $1, once there is one;
+# $2 says what it means if none comes.
+await_window() {
+    local title=$1 missing=${2:-} deadline=$((SECONDS + patience)) id name
+    while :; do
+        check_alive
+        while read -r id name; do
+            if [ "$name" = "$title" ]; then
+                echo "$id"
+                return
+            fi
+        done < <(visible_windows)
+        [ "$SECONDS" -lt "$deadline" ] || fail "no window titled '$title' appeared within $patience s${missing:+: $missing}"
+        sleep 0.1
+    done
+}
+
+await_gone() {
+    local id=$1 what=$2 deadline=$((SECONDS + patience))
+    while grep -q "^$id " <<<"$(visible_windows)"; do
+        check_alive
+        [ "$SECONDS" -lt "$deadline" ] || fail "$what is still open after $patience s"
+        sleep 0.1
+    done
+}
+
+# A window other than the notes and help windows, e.g. a message box.
+stray_window() {
+    local id name
+    while read -r id name; do
+        [ "$id" = "$main" ] || [ "$name" = "Kivrano Help" ] || {
+            echo "'$name'"
+            return
+        }
+    done < <(visible_windows)
+}
+
+expect_no_box() {
+    local deadline stray
+    deadline=$(($(now) + $1 * 1000000))
+    while [ "$(now)" -lt "$deadline" ]; do
+        check_alive
+        stray=$(stray_window)
+        [ -z "$stray" ] || fail "a window $stray appeared where none was expected"
+        sleep 0.1
+    done
+}
+
+# A message box titled $1 must appear and take the keyboard; prints its id.
+expect_box() {
+    local title=$1 id deadline=$((SECONDS + patience))
+    id=$(await_window "$title")
+    until [ "$(xdotool getwindowfocus 2>/dev/null)" = "$id" ]; do
+        [ "$SECONDS" -lt "$deadline" ] || fail "the box '$title' never took the keyboard focus"
+        sleep 0.1
+    done
+    echo "$id"
+}
+
+# With no window manager nothing hands the keyboard back when a box closes;
+# raising and focusing the notes window is what one would do on a click.
+focus_main() {
+    xdotool windowraise "$main"
+    xdotool windowfocus --sync "$main"
+}
+
+answer_with_enter() {
+    local id=$1
+    xdotool key Return
+    await_gone "$id" "the box answered with Enter"
+    focus_main
+}
+
+# "x y width height" of a window on the screen.
+geometry() {
+    # shellcheck disable=SC2034 # eval sets all six
+    local X Y WIDTH HEIGHT WINDOW SCREEN
+    eval "$(xdotool getwindowgeometry --shell "$1")"
+    echo "$X $Y $WIDTH $HEIGHT"
+}
+
+answer_with_click() {
+    local id=$1 x y width height
+    read -r x y width height < <(geometry "$id")
+    # OK is the only button, in the bottom right corner.
+    x=$((x + width - 40)) y=$((y + height - 22))
+    xdotool mousemove --sync "$x" "$y" click 1
+    await_gone "$id" "the box whose OK was clicked at $x,$y"
+    focus_main
+}
+
+shoot() {
+    import -window root "$artefacts/$1.png" || fail "could not take screenshot $1"
+}
+
+# --- the notes window's layout, from dialog units -------------------------
+
+# Set once the window is up: dialog unit base width and height in pixels.
+base_x=0 base_y=0 origin_x=0 origin_y=0
+
+# Rounded like the program rounds, halves away from zero.
+scale() {
+    echo $(((2 * $1 * $2 + $3) / (2 * $3)))
+}
+
+# Centre of a control given in dialog units (x y cx cy), in screen pixels.
+centre_of() {
+    local left top width height
+    left=$(scale "$1" "$base_x" 4)
+    top=$(scale "$2" "$base_y" 8)
+    width=$(scale "$3" "$base_x" 4)
+    height=$(scale "$4" "$base_y" 8)
+    echo "$((origin_x + left + width / 2)) $((origin_y + top + height / 2))"
+}
+
+click_control() {
+    local x y
+    read -r x y < <(centre_of "$@")
+    xdotool mousemove --sync "$x" "$y" click 1
+}
+
+# The controls clicked, in dialog units as the template places them.
+date_box=(203 56 47 11)
+notes_box=(203 120 250 74)
+search_box=(324 15 75 12)
+save_button=(173 260 34 14)
+delete_button=(235 260 34 14)
+logout_button=(270 15 33 12)
+list_box=(18 54 138 215)
+
+# The list shows one line per subject, each as tall as a line of the
+# dialog's font, under a one-pixel frame.
+list_row_top() {
+    echo "$((origin_y + $(scale "${list_box[1]}" "$base_y" 8) + 1 + $1 * base_y))"
+}
+
+list_row_point() {
+    echo "$((origin_x + $(scale "${list_box[0]}" "$base_x" 4) + 40)) $(($(list_row_top "$1") + base_y / 2))"
+}
+
+# How many rows at the top of the list hold any text, read from a
+# screenshot; a text-free row in between ends the count.
+list_rows_shown() {
+    local shot=$work/list.png x count=0 top darkest
+    import -window root "$shot" || fail "could not take a screenshot"
+    x=$((origin_x + $(scale "${list_box[0]}" "$base_x" 4) + 2))
+    while [ "$count" -lt 10 ]; do
+        top=$(list_row_top "$count")
+        darkest=$(convert "$shot" -crop "150x$((base_y - 4))+$x+$((top + 2))" +repage \
+            -colorspace Gray -format '%[fx:minima]' info:)
+        awk -v d="$darkest" 'BEGIN { exit !(d < 0.75) }' || break
+        count=$((count + 1))
+    done
+    echo "$count"
+}
+
+# Polled, since the list may not be repainted yet.
+expect_list_rows() {
+    local shown deadline=$((SECONDS + 5))
+    while :; do
+        shown=$(list_rows_shown)
+        [ "$shown" != "$1" ] || return 0
+        [ "$SECONDS" -lt "$deadline" ] || fail "the list shows $shown subject(s), not $1"
+        sleep 0.2
+    done
+}
+
+type_text() {
+    xdotool type --delay 15 "$1"
+}
+
+# xdotool types a character the keyboard map lacks by binding it to a spare
+# key for a moment, which races with the program reading the map and can
+# drop the character or lose its case. So each one typed here gets a key of
+# its own, with its capital on Shift, before the program starts.
+give_keys() {
+    local map=$work/keymap.xkb symbols=() char upper
+    for char in "$@"; do
+        upper=${char^^}
+        symbols+=("$(printf 'U%04X' "'$char")$([ "$upper" = "$char" ] || printf ',U%04X' "'$upper")")
+    done
+    xkbcomp -w0 "$DISPLAY" -xkb "$map" || fail "could not read the keyboard map"
+    # Keys are named in xkb_keycodes, some through aliases, and get their
+    # symbols in xkb_symbols; the new symbols go on keys that have none.
+    awk -v wanted="${symbols[*]}" '
+        FNR == NR {
+            if ($0 ~ /^xkb_/) section = $1
+            if (section == "xkb_keycodes" && match($0, /^[ \t]*<[^>]+>[ \t]*=[ \t]*[0-9]+;/)) {
+                name = $1; names[++count] = name
+            } else if (section == "xkb_keycodes" && $1 == "alias") {
+                target = $4; sub(/;$/, "", target); alias[$2] = target
+            } else if (section == "xkb_symbols" && $1 == "key") {
+                used[($2 in alias) ? alias[$2] : $2] = 1
+            }
+            next
+        }
+        { print }
+        /^xkb_symbols/ {
+            total = split(wanted, symbol, " ")
+            for (i = 1; i <= count && n < total; i++)
+                if (!(names[i] in used)) printf "    key %s { [ %s ] };\n", names[i], symbol[++n]
+            if (n < total) { print "too few spare keys" > "/dev/stderr"; exit 1 }
+        }' "$map" "$map" >"$map.new" || fail "could not add keys to the keyboard map"
+    xkbcomp -w0 "$map.new" "$DISPLAY" || fail "could not load the extended keyboard map"
+}
+
+# --- the journey ----------------------------------------------------------
+
+mkdir -p -- "$artefacts"
+rm -f -- "$artefacts"/*.png "$artefacts"/kivrano.*.txt
+
+begin "0: the server's table and login"
+# Another test may have left the table altered or dropped.
+sql "DROP TABLE IF EXISTS kivrano_info"
+"${admin[@]}" <"$source_dir/db/schema.sql" || fail "loading db/schema.sql failed"
+sql "DROP USER IF EXISTS '$login'@'localhost'"
+"$source_dir/db/grant_login.sh" "$login" "$password" -- --no-defaults --socket="$sock" --user="$(id -un)" \
+    >/dev/null || fail "db/grant_login.sh failed"
+# Stored form: an apostrophe is kept as ^ and a backslash as a backquote.
+# Lower case first and upper case last, so a list sorted by bytes differs.
+sql "INSERT INTO kivrano_info (DateTaken, Subject, Keywords, Notes, Remarks) VALUES
+    ('2026-01-05', 'apple pie', 'baking, fruit', 'Mum^s recipe', 'from the red book'),
+    ('2026-02-11', 'Zebra crossing', 'roads', 'Look left, then right', 'C:\`maps')"
+seeded=("2026-01-05	apple pie	baking, fruit	Mum^s recipe	from the red book"
+    "2026-02-11	Zebra crossing	roads	Look left, then right	C:\`maps")
+expect_rows "${seeded[@]}"
+
+begin "1: X server and kivrano start"
+# A display of our own, clear of the low numbers people use by hand; one
+# taken meanwhile by someone else just moves us on to the next.
+for display in $(seq 90 119); do
+    [ ! -e "/tmp/.X$display-lock" ] || continue
+    Xvfb ":$display" -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
+        3>"$work/display" >"$work/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    deadline=$((SECONDS + patience))
+    # The display number comes through once it accepts clients.
+    until [ -s "$work/display" ]; do
+        running "$xvfb_pid" || break
+        [ "$SECONDS" -lt "$deadline" ] || fail "Xvfb :$display was not ready within $patience s"
+        sleep 0.1
+    done
+    [ -s "$work/display" ] && break
+    wait "$xvfb_pid" || true
+    xvfb_pid=
+done
+[ -n "$xvfb_pid" ] || fail "no free display in :90 to :119; last Xvfb said: $(tail -n 3 "$work/xvfb.log" 2>/dev/null)"
+export DISPLAY=:$display
+note "X server on $DISPLAY"
+
+give_keys é è ê û ü ï ø ☃ 🙂
+mkdir -m 700 "$work/runtime"
+env -u SESSION_MANAGER QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work/runtime" MYSQL_UNIX_PORT="$sock" \
+    "$binary" >"$work/kivrano.out" 2>"$work/kivrano.err" &
+app_pid=$!
+main=$(await_window "Kivrano - Press F1 Key for help")
+
+read -r origin_x origin_y width height < <(geometry "$main")
+# The window is 473 by 290 dialog units; recover the units from its size.
+base_x=$(scale "$width" 4 473)
+base_y=$(scale "$height" 8 290)
+if [ "$(scale 473 "$base_x" 4)" != "$width" ] || [ "$(scale 290 "$base_y" 8)" != "$height" ]; then
+    fail "the window is ${width}x$height, which is not 473x290 dialog units"
+fi
+note "window ${width}x$height at $origin_x,$origin_y; a dialog unit is $base_x/4 by $base_y/8 px"
+[ "$(xdotool getwindowfocus)" = "$main" ] || fail "the notes window did not take the keyboard"
+expect_list_rows 0
+shoot 01-logged-out
+
+begin "2: log in, first with a wrong password"
+# The focus starts in the Login ID box.
+type_text "$login"
+xdotool key Tab
+type_text "wrong"
+xdotool key Tab Return
+box=$(expect_box "Unable to connect to MySQL Server")
+answer_with_click "$box"
+expect_list_rows 0
+# The focus stayed on Login: back to Password, then forward again.
+xdotool key shift+Tab ctrl+a
+type_text "$password"
+xdotool key Tab Return
+expect_no_box 2
+expect_list_rows 2
+expect_no_connections
+expect_rows "${seeded[@]}"
+shoot 02-logged-in
+
+begin "3: add a note with an apostrophe, a backslash and non-ASCII text"
+click_control "${date_box[@]}"
+type_text "2026-12-22"
+xdotool key Tab
+type_text "Café l'été \\ soir"
+xdotool key Tab
+type_text "crème brûlée"
+xdotool key Tab
+type_text "It's in C:\\temp"
+# Enter in Notes starts a new line and presses nothing.
+xdotool key Return
+type_text "Ünïcødé ☃ 🙂"
+xdotool key Tab
+type_text "ok"
+xdotool key Tab Return
+box=$(expect_box "Query Success!")
+answer_with_enter "$box"
+added="2026-12-22	Café l^été \` soir	crème brûlée	It^s in C:\`temp\\nÜnïcødé ☃ 🙂	ok"
+expect_rows "${seeded[0]}" "$added" "${seeded[1]}"
+expect_no_connections
+expect_list_rows 3
+
+begin "4: open the note by double-click and change it"
+# Sorted without regard to case, the new note is the second of three.
+read -r x y < <(list_row_point 1)
+xdotool mousemove --sync "$x" "$y" click --repeat 2 --delay 80 1
+expect_no_box 1
+shoot 03-note-open
+click_control "${notes_box[@]}"
+xdotool key ctrl+a
+type_text "Isn't it changed? \\o/"
+click_control "${save_button[@]}"
+box=$(expect_box "Query Success!")
+answer_with_enter "$box"
+updated="2026-12-22	Café l^été \` soir	crème brûlée	Isn^t it changed? \`o/	ok"
+expect_rows "${seeded[0]}" "$updated" "${seeded[1]}"
+expect_no_connections
+
+begin "5: search for the note and delete it"
+click_control "${search_box[@]}"
+# Lower case: searching ignores case as subjects do.
+type_text "café"
+# Enter in the box starts nothing; the Search button does.
+xdotool key Return
+expect_no_box 1
+expect_list_rows 3
+xdotool key Tab Return
+expect_no_box 1
+expect_list_rows 1
+shoot 04-searched
+read -r x y < <(list_row_point 0)
+xdotool mousemove --sync "$x" "$y" click 1
+click_control "${delete_button[@]}"
+box=$(expect_box "Query Success!")
+answer_with_enter "$box"
+expect_rows "${seeded[@]}"
+expect_no_connections
+expect_list_rows 2
+
+begin "6: About box from the system menu"
+xdotool key alt+space
+menu=$(await_window "kivrano")
+shoot 05-system-menu
+xdotool key a
+box=$(expect_box "About Kivrano")
+await_gone "$menu" "the system menu"
+shoot 06-about
+answer_with_enter "$box"
+
+begin "7: help on F1"
+xdotool key F1
+await_window "Kivrano Help" "F1 showed no help" >/dev/null
+sleep 0.3
+shoot 07-help
+focus_main
+
+begin "8: log out and leave with Escape"
+click_control "${logout_button[@]}"
+expect_no_box 1
+expect_list_rows 0
+expect_no_connections
+shoot 08-logged-out-again
+xdotool key Escape
+deadline=$((SECONDS + patience))
+while app_alive; do
+    [ "$SECONDS" -lt "$deadline" ] || fail "kivrano did not exit within $patience s of Escape"
+    sleep 0.1
+done
+status=0
+wait "$app_pid" || status=$?
+app_pid=
+[ "$status" = 0 ] || fail "kivrano exited with status $status"
+[ ! -s "$work/kivrano.err" ] || fail "kivrano wrote to stderr"
+expect_rows "${seeded[@]}"
+
+note "journey complete"
