@@ -432,6 +432,13 @@ expect_no_box 2
 expect_list_rows 2
 expect_no_connections
 expect_rows "${seeded[@]}"
+# The password was typed, so it is in neither the arguments nor the
+# environment of the running program.
+for file in cmdline environ; do
+    if tr '\0' '\n' <"/proc/$app_pid/$file" | grep -qF -- "$password"; then
+        fail "the password shows in /proc/$app_pid/$file"
+    fi
+done
 shoot 02-logged-in
 
 begin "3: add a note with an apostrophe, a backslash and non-ASCII text"
@@ -527,6 +534,7 @@ wait "$app_pid" || status=$?
 app_pid=
 [ "$status" = 0 ] || fail "kivrano exited with status $status"
 [ ! -s "$work/kivrano.err" ] || fail "kivrano wrote to stderr"
+! grep -qF -- "$password" "$work/kivrano.out" || fail "kivrano printed the password"
 expect_rows "${seeded[@]}"
 
 note "journey complete"
