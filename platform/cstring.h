@@ -34,16 +34,6 @@ public:
     // The text of a string resource; empty when there is none.
     BOOL LoadString(UINT id);
 
-    CString& operator+=(std::string_view text)
-    {
-        m_text += text;
-        return *this;
-    }
-    friend CString operator+(CString left, std::string_view right)
-    {
-        left += right;
-        return left;
-    }
     friend bool operator==(const CString&, const CString&) = default;
 
 private:

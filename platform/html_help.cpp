@@ -1,6 +1,7 @@
 #include "platform/html_help.h"
 
 #include "platform/help_viewer.h"
+#include "platform/qt_bridge.h"
 
 #include <QApplication>
 #include <QDir>
@@ -52,5 +53,5 @@ HWND HtmlHelp(HWND, const char* pszFile, UINT uCommand, DWORD_PTR)
         return nullptr;
     HelpViewer* viewer = Viewer();
     viewer->ShowHelp(std::move(file));
-    return reinterpret_cast<HWND>(static_cast<QWidget*>(viewer));
+    return ToHwnd(viewer);
 }

@@ -7,6 +7,7 @@
 #include <QIcon>
 #include <QPainter>
 #include <QString>
+#include <QWidget>
 
 inline QString ToQString(const CString& text)
 {
@@ -17,6 +18,12 @@ inline CString FromQString(const QString& text)
 {
     const QByteArray bytes = text.toUtf8();
     return CString(std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+}
+
+// A window handle is the widget it stands for.
+inline HWND ToHwnd(QWidget* widget)
+{
+    return reinterpret_cast<HWND>(widget);
 }
 
 struct IconHandle {

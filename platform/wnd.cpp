@@ -128,11 +128,6 @@ CMenu* CWnd::GetSystemMenu(BOOL revert)
     return m_systemMenu.get();
 }
 
-HWND CWnd::GetSafeHwnd() const
-{
-    return reinterpret_cast<HWND>(m_widget);
-}
-
 void CWnd::OnCommand(UINT id, UINT code)
 {
     OnCmdMsg(id, code);

@@ -42,7 +42,6 @@ public:
     // it is detached again when the window goes.
     void AttachDlgItem(int id, CWnd& control);
 
-    HWND GetSafeHwnd() const;
     QWidget* GetWidget() const { return m_widget; }
     void Attach(QWidget* widget);
     void Detach();
