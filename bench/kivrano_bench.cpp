@@ -1,0 +1,577 @@
+// Kivrano against the bare client library: each command on the real dialog
+// next to the same database work done straight on MySQL++, as medians of
+// interleaved runs, printed as one table with a verdict per target. Run by
+// bench/run.sh, which gives it a throwaway server; a missed target is
+// printed, not an error.
+
+#include "bare_client.h"
+#include "bench_data.h"
+#include "bench_util.h"
+#include "dialog_driver.h"
+#include "test_server.h"
+
+#include "commands/note_statements.h"
+#include "commands/note_text.h"
+
+#include <QApplication>
+#include <QListView>
+#include <QTest>
+#include <QWidget>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <sstream>
+
+namespace {
+
+constexpr int kSingleNoteRuns = 30;
+constexpr int kSearchRuns = 7;
+constexpr int kStartRuns = 10;
+constexpr int kClientRuns = 5;
+
+constexpr double kSingleNoteTarget = 1.15;
+constexpr double kSearchTarget = 1.5;
+constexpr double kGrowthTarget = 3.3;
+constexpr double kBytesPerSubjectTarget = 200;
+constexpr double kStartTarget = 1.3;
+
+const BareLogin kLogin{TestServer::kLoginId, TestServer::kPassword};
+
+// About a kilobyte, with the apostrophes and backslashes that make storing
+// and showing a note do real work.
+std::string MeetingNotes(const std::string& change)
+{
+    std::string text;
+    for (int point = 1; point <= 12; ++point)
+        text += "Point " + std::to_string(point) + ": Kim's team keeps the plan; costs in C:\\budget\\q2 checked"
+            + change + ".\n";
+    return text;
+}
+
+// Notes as typed and shown; the table holds their stored form.
+const BareNote kOpened{"2026-03-14", "Quarterly review with O'Brien", "budget, hiring, q2", MeetingNotes(""),
+                       "follow up in May"};
+const BareNote kEdited{kOpened.date, kOpened.subject, kOpened.keywords, MeetingNotes(" again"), kOpened.remarks};
+const BareNote kNew{"2026-05-01", "Lunch with Dana's team", "lunch, team", "Table for six at noon; Dana's treat.",
+                    "booked"};
+const BareNote kDoomed{"2026-01-02", "Kim's old draft", "old", "Nothing worth keeping.", "delete me"};
+
+NoteRow Typed(const BareNote& note)
+{
+    return Note(note.date.str(), note.subject.str(), note.keywords.str(), note.notes.str(), note.remarks.str());
+}
+
+NoteRow Stored(const BareNote& note)
+{
+    return Note(EncodeNoteText(note.date).str(), EncodeNoteText(note.subject).str(),
+                EncodeNoteText(note.keywords).str(), EncodeNoteText(note.notes).str(),
+                EncodeNoteText(note.remarks).str());
+}
+
+// Untimed table changes that put it back where every run starts from.
+void AdminInsert(const BareNote& note)
+{
+    const NoteRow row = Stored(note);
+    TestServer::Get().Execute(
+        InsertNoteStatement(*row.date, *row.subject, *row.keywords, *row.notes, *row.remarks));
+}
+
+void AdminDelete(const BareNote& note)
+{
+    TestServer::Get().Execute(DeleteNoteStatement(EncodeNoteText(note.subject)));
+}
+
+void AdminRestore(const BareNote& note)
+{
+    const NoteRow row = Stored(note);
+    TestServer::Get().Execute(
+        UpdateNoteStatement(*row.date, *row.keywords, *row.notes, *row.remarks, *row.subject));
+}
+
+// How a command is started: by the mouse, as a user would, which includes
+// what Qt does for the click itself (repainting the pressed button and the
+// widgets losing focus to it); or by calling the handler through the
+// dialog's command dispatch, which shows the handler's own share.
+enum class Trigger { Mouse, Handler };
+
+// The real dialog, driven through its widgets. Each step does its set-up
+// untimed and times from the click to the end of the handler, plus making
+// the list take in its pending entries, which the handler leaves queued.
+class Program {
+public:
+    Program() { m_driver.SetObserveConnections(false); }
+
+    double LogIn(Trigger trigger)
+    {
+        if (m_driver.IsEnabled(IDC_LOGOUT))
+            m_driver.Click(IDC_LOGOUT);
+        m_driver.Type(IDC_LOGINID, kLogin.loginId);
+        m_driver.Type(IDC_PASSWORD, kLogin.password);
+        return TimedCommand(IDC_LOGIN, trigger, {}, 20, "login");
+    }
+
+    double Open(Trigger trigger)
+    {
+        const QPoint where = PointAt(kOpened.subject);
+        Settle();
+        const Clock::time_point start = Clock::now();
+        if (trigger == Trigger::Mouse)
+            QTest::mouseDClick(View()->viewport(), Qt::LeftButton, Qt::NoModifier, where);
+        else
+            m_driver.Dialog().OnCommand(IDC_SUBJECTLIST, LBN_DBLCLK);
+        const double ms = MillisecondsSince(start);
+        ExpectBoxes({}, "open");
+        Require(m_driver.ShownNote() == Typed(kOpened), "open showed another note");
+        return ms;
+    }
+
+    double SaveNew(Trigger trigger)
+    {
+        m_driver.Click(IDC_CLEAR);
+        m_driver.TypeNote(Typed(kNew));
+        const double ms = TimedCommand(IDC_SAVE, trigger, {"Record Added!"}, 20, "save of a new note");
+        AdminDelete(kNew);
+        return ms;
+    }
+
+    double SaveOpened(Trigger trigger)
+    {
+        AdminRestore(kOpened);
+        QTest::mouseDClick(View()->viewport(), Qt::LeftButton, Qt::NoModifier, PointAt(kOpened.subject));
+        Require(m_driver.Text(IDC_NOTES) == kOpened.notes.str(), "the note to save did not open");
+        m_driver.Type(IDC_NOTES, kEdited.notes.str());
+        return TimedCommand(IDC_SAVE, trigger, {"Record Updated!"}, 20, "save of an opened note");
+    }
+
+    double Delete(Trigger trigger)
+    {
+        AdminInsert(kDoomed);
+        m_driver.Type(IDC_SEARCHTEXT, kDoomed.subject.str());
+        m_driver.Click(IDC_SEARCH);
+        Require(m_driver.Select(kDoomed.subject.str()), "the note to delete is not listed");
+        return TimedCommand(IDC_DELETE, trigger, {"Record Deleted!"}, 20, "delete");
+    }
+
+    double Search(const SearchSet& set, Trigger trigger)
+    {
+        m_driver.Click(IDC_RELOAD);
+        m_driver.Type(IDC_SEARCHTEXT, set.typed);
+        const double ms = TimedCommand(IDC_SEARCH, trigger, {}, set.expected, "search");
+        // What the view still does once the handler is done, for the record.
+        const Clock::time_point start = Clock::now();
+        Drain();
+        m_lastLayoutMs = MillisecondsSince(start);
+        return ms;
+    }
+
+    // Of the last timed command: the list's merge, and the view's layout
+    // after a search (outside the timing).
+    double LastMergeMs() const { return m_lastMergeMs; }
+    double LastLayoutMs() const { return m_lastLayoutMs; }
+
+private:
+    CListBox& List() { return m_driver.Dialog().m_listSubjects; }
+    QListView* View() const { return qobject_cast<QListView*>(m_driver.Control(IDC_SUBJECTLIST)); }
+
+    double TimedCommand(int button, Trigger trigger, const std::vector<std::string>& boxes, int listed,
+                        const char* what)
+    {
+        Settle();
+        ExpectBoxes({}, "the set-up");
+        const Clock::time_point start = Clock::now();
+        if (trigger == Trigger::Mouse)
+            m_driver.Click(button);
+        else
+            m_driver.Dialog().OnCommand(static_cast<UINT>(button), BN_CLICKED);
+        const Clock::time_point handled = Clock::now();
+        const int count = List().GetCount();
+        const double ms = MillisecondsSince(start);
+        m_lastMergeMs = MillisecondsSince(handled);
+        ExpectBoxes(boxes, what);
+        Require(count == listed, std::string(what) + " listed " + std::to_string(count) + " subjects, not "
+                                     + std::to_string(listed));
+        return ms;
+    }
+
+    // Leaves nothing queued and nothing unpainted. Qt paints a typed text
+    // a few milliseconds later, on a timer, and the pressed button's
+    // immediate repaint would take that paint along if it were still due:
+    // a user's click comes long after the typing has been painted.
+    void Settle()
+    {
+        Drain();
+        m_driver.Dialog().GetWidget()->repaint();
+        Drain();
+    }
+
+    // Selects the entry, listing afresh when it is not there, and gives the
+    // point a double-click on it goes to.
+    QPoint PointAt(const CString& entry)
+    {
+        if (!m_driver.Select(entry.str())) {
+            m_driver.Click(IDC_RELOAD);
+            Require(m_driver.Select(entry.str()), "'" + entry.str() + "' is not listed");
+        }
+        Drain();
+        QListView* view = View();
+        return view->visualRect(view->currentIndex()).center();
+    }
+
+    void ExpectBoxes(const std::vector<std::string>& texts, const std::string& what)
+    {
+        std::vector<std::string> shown;
+        for (const RecordedBox& box : m_driver.TakeBoxes())
+            shown.push_back(box.caption + ": " + box.text);
+        bool same = shown.size() == texts.size();
+        for (std::size_t index = 0; same && index < texts.size(); ++index)
+            same = shown[index].ends_with(": " + texts[index]);
+        if (!same) {
+            std::string message = what + " showed other message boxes than expected:";
+            for (const std::string& box : shown)
+                message += "\n  " + box;
+            Fail(message);
+        }
+    }
+
+    DialogDriver m_driver;
+    double m_lastMergeMs = 0;
+    double m_lastLayoutMs = 0;
+};
+
+struct Timings {
+    std::vector<double> program;
+    std::vector<double> handler;
+    std::vector<double> baseline;
+};
+
+// Rotates which side goes first, so drift and warm caches favour none; one
+// untimed round first pays for first connections and lazy set-up.
+Timings Measure(const std::string& name, int runs, const std::function<double(Trigger)>& program,
+                const std::function<double()>& baseline)
+{
+    const std::function<double()> sides[] = {[&] { return program(Trigger::Mouse); },
+                                              [&] { return program(Trigger::Handler); }, baseline};
+    for (const auto& side : sides)
+        side();
+    std::vector<double> samples[3];
+    for (int run = 0; run < runs; ++run)
+        for (int step = 0; step < 3; ++step) {
+            const int side = (run + step) % 3;
+            samples[side].push_back(sides[side]());
+        }
+    if (std::getenv("KIVRANO_BENCH_SAMPLES")) {
+        const char* labels[] = {"program", "handler", "bare"};
+        for (int side = 0; side < 3; ++side) {
+            std::fprintf(stderr, "  %s, %s:", name.c_str(), labels[side]);
+            for (double ms : samples[side])
+                std::fprintf(stderr, " %.3f", ms);
+            std::fprintf(stderr, "\n");
+        }
+    }
+    return {samples[0], samples[1], samples[2]};
+}
+
+void Progress(const std::string& what)
+{
+    std::fprintf(stderr, "kivrano_bench: %s\n", what.c_str());
+}
+
+// Milliseconds with three significant digits or so.
+std::string Ms(double ms)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, ms < 10 ? "%.2f ms" : ms < 100 ? "%.1f ms" : "%.0f ms", ms);
+    return text;
+}
+
+std::string Fixed(double value, int decimals, const char* unit = "")
+{
+    char text[48];
+    std::snprintf(text, sizeof text, "%.*f%s", decimals, value, unit);
+    return text;
+}
+
+using Line = std::array<std::string, 8>;
+
+struct Table {
+    std::vector<Line> lines;
+    std::vector<std::string> misses;
+
+    // A line with a target: its verdict, and the miss remembered.
+    void Judged(const std::string& name, const std::string& program, const std::string& baseline, double value,
+                const std::string& shown, double target, const std::string& targetText)
+    {
+        const bool pass = value <= target;
+        lines.push_back({name, program, baseline, shown, targetText, pass ? "PASS" : "MISS"});
+        if (!pass)
+            misses.push_back(name + ": " + shown + ", target " + targetText);
+    }
+    void Ratio(const std::string& name, const Timings& timings, double target)
+    {
+        const double program = Median(timings.program);
+        const double baseline = Median(timings.baseline);
+        const double ratio = program / baseline;
+        if (target > 0)
+            Judged(name, Ms(program), Ms(baseline), ratio, Fixed(ratio, 3), target, "≤ " + Fixed(target, 2));
+        else
+            lines.push_back({name, Ms(program), Ms(baseline), Fixed(ratio, 3), "", ""});
+        const double handler = Median(timings.handler);
+        lines.back()[6] = Ms(handler);
+        lines.back()[7] = Fixed(handler / baseline, 3);
+    }
+    void Print() const
+    {
+        const Line header = {"case", "program", "bare MySQL++", "ratio", "target", "verdict", "handler alone",
+                             "handler ÷ bare"};
+        std::array<std::size_t, 8> widths{};
+        auto Width = [](const std::string& text) {
+            // Display width: count UTF-8 lead bytes only.
+            std::size_t width = 0;
+            for (unsigned char byte : text)
+                width += (byte & 0xC0) != 0x80;
+            return width;
+        };
+        for (const Line& line : lines)
+            for (std::size_t column = 0; column < widths.size(); ++column)
+                widths[column] = std::max({widths[column], Width(line[column]), Width(header[column])});
+        auto PrintLine = [&](const Line& line) {
+            std::printf("|");
+            for (std::size_t column = 0; column < widths.size(); ++column)
+                std::printf(" %s%*s |", line[column].c_str(), static_cast<int>(widths[column] - Width(line[column])),
+                            "");
+            std::printf("\n");
+        };
+        PrintLine(header);
+        std::printf("|");
+        for (std::size_t width : widths)
+            std::printf("%s|", std::string(width + 2, '-').c_str());
+        std::printf("\n");
+        for (const Line& line : lines)
+            PrintLine(line);
+    }
+};
+
+std::string WithCommas(long long number)
+{
+    std::string digits = std::to_string(number);
+    for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3)
+        digits.insert(static_cast<std::size_t>(at), ",");
+    return digits;
+}
+
+std::map<std::string, long long> KeyValues(const std::string& text)
+{
+    std::map<std::string, long long> values;
+    std::istringstream lines(text);
+    std::string key;
+    long long value = 0;
+    while (lines >> key >> value)
+        values[key] = value;
+    return values;
+}
+
+long long SinceSpawn(const ChildRun& run, long long steadyNanoseconds)
+{
+    return steadyNanoseconds
+        - std::chrono::duration_cast<std::chrono::nanoseconds>(run.spawned.time_since_epoch()).count();
+}
+
+// Start-up of one program, unchanged, with the first-window probe preloaded:
+// milliseconds from spawning it to its application object, its first window
+// shown and its first frame painted.
+struct StartTimes {
+    double application;
+    double shown;
+    double painted;
+};
+
+StartTimes StartOnce(const std::string& program)
+{
+    const ChildRun run = RunChild({program}, {"QT_QPA_PLATFORM=offscreen", "LD_PRELOAD=" KIVRANO_BENCH_PROBE},
+                                  3, false, 30);
+    const std::map<std::string, long long> times = KeyValues(run.report);
+    Require(run.exitedCleanly && times.count("application") && times.count("shown") && times.count("painted"),
+            program + " showed no window within 30 s");
+    return {SinceSpawn(run, times.at("application")) / 1e6, SinceSpawn(run, times.at("shown")) / 1e6,
+            SinceSpawn(run, times.at("painted")) / 1e6};
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    QuietOffscreenWarnings();
+    const char* socket = std::getenv("MYSQL_UNIX_PORT");
+    Require(socket && *socket, "set MYSQL_UNIX_PORT to the server's socket (bench/run.sh does)");
+    Table table;
+
+    Progress("single-note commands on a table of 1,000 notes");
+    FillSmallTable({Stored(kOpened)});
+    Program program;
+    const std::string login = "login and list of 20";
+    table.Ratio(login, Measure(login, kSingleNoteRuns, [&](Trigger how) { return program.LogIn(how); }, [] {
+        const Clock::time_point start = Clock::now();
+        const std::vector<CString> subjects = BareListSubjects(kLogin);
+        const double ms = MillisecondsSince(start);
+        Require(subjects.size() == 20, "the bare listing did not list 20");
+        return ms;
+    }), kSingleNoteTarget);
+    const std::string open = "open a note";
+    table.Ratio(open, Measure(open, kSingleNoteRuns, [&](Trigger how) { return program.Open(how); }, [] {
+        BareNote note;
+        const Clock::time_point start = Clock::now();
+        const bool found = BareOpen(kLogin, kOpened.subject, note);
+        const double ms = MillisecondsSince(start);
+        Require(found && note.notes == kOpened.notes, "the bare open read another note");
+        return ms;
+    }), kSingleNoteTarget);
+    const std::string saveNew = "save a new note (check + insert)";
+    table.Ratio(saveNew, Measure(saveNew, kSingleNoteRuns, [&](Trigger how) { return program.SaveNew(how); }, [] {
+        std::vector<CString> relisted;
+        const Clock::time_point start = Clock::now();
+        const bool saved = BareSaveNew(kLogin, kNew, relisted);
+        const double ms = MillisecondsSince(start);
+        Require(saved && relisted.size() == 20, "the bare save of a new note failed");
+        AdminDelete(kNew);
+        return ms;
+    }), kSingleNoteTarget);
+    const std::string saveOpened = "save an opened note";
+    table.Ratio(saveOpened, Measure(saveOpened, kSingleNoteRuns, [&](Trigger how) { return program.SaveOpened(how); }, [] {
+        AdminRestore(kOpened);
+        std::vector<CString> relisted;
+        const Clock::time_point start = Clock::now();
+        const unsigned long long matched = BareSaveOpened(kLogin, kEdited, relisted);
+        const double ms = MillisecondsSince(start);
+        Require(matched == 1 && relisted.size() == 20, "the bare update matched no note");
+        return ms;
+    }), kSingleNoteTarget);
+    const std::string remove = "delete a note";
+    table.Ratio(remove, Measure(remove, kSingleNoteRuns, [&](Trigger how) { return program.Delete(how); }, [] {
+        AdminInsert(kDoomed);
+        std::vector<CString> relisted;
+        const Clock::time_point start = Clock::now();
+        BareDelete(kLogin, kDoomed.subject, relisted);
+        const double ms = MillisecondsSince(start);
+        Require(relisted.size() == 20, "the bare delete did not list 20 again");
+        return ms;
+    }), kSingleNoteTarget);
+
+    Progress("filling a table of 300,000 notes");
+    FillSearchTable();
+    std::map<int, double> programSearch;
+    std::vector<double> merges;
+    std::vector<double> layouts;
+    for (const SearchSet& set : SearchSets()) {
+        const std::string name = "search returning " + WithCommas(set.expected) + " subjects";
+        Progress(name);
+        const bool largest = &set == &SearchSets().back();
+        const Timings timings = Measure(name, kSearchRuns, [&](Trigger how) {
+            const double ms = program.Search(set, how);
+            if (largest && how == Trigger::Mouse) {
+                merges.push_back(program.LastMergeMs());
+                layouts.push_back(program.LastLayoutMs());
+            }
+            return ms;
+        }, [&] {
+            const Clock::time_point start = Clock::now();
+            const std::vector<CString> subjects = BareSearch(kLogin, set.typed);
+            const double ms = MillisecondsSince(start);
+            Require(static_cast<int>(subjects.size()) == set.expected, "the bare search listed another count");
+            return ms;
+        });
+        programSearch[set.expected] = Median(timings.program);
+        table.Ratio(name, timings, largest ? kSearchTarget : 0);
+    }
+    const double growth = programSearch.at(300'000) / programSearch.at(100'000);
+    table.Judged("program's search growth, 100,000 → 300,000", Ms(programSearch.at(300'000)), "", growth,
+                 Fixed(growth, 2) + "×", kGrowthTarget, "≤ " + Fixed(kGrowthTarget, 1));
+    table.lines.push_back({"(info) of the 300,000 search: the list's merge (sort)", Ms(Median(merges))});
+    table.lines.push_back({"(info) then the view's layout, not timed above", Ms(Median(layouts))});
+
+    Progress("heap cost of listing 300,000 subjects");
+    const ChildRun memoryRun = RunChild({KIVRANO_BENCH_MEMORY_PROBE, SearchSets().back().typed,
+                                         SearchSets().front().typed}, {}, 1, true, 180);
+    const std::map<std::string, long long> memory = KeyValues(memoryRun.report);
+    Require(memoryRun.exitedCleanly && memory.count("program_peak"), "the memory probe failed");
+    const double rows = static_cast<double>(memory.at("rows"));
+    auto PerRow = [&](const char* key) { return static_cast<double>(memory.at(key)) / rows; };
+    const double textPerSubject = PerRow("text_bytes");
+    // The program's peak heap over its search (handler, merge, the view's
+    // layout) minus the heap the bare client holds for the stored result of
+    // the same rows, per listed subject, minus the subject's own bytes: what
+    // listing costs on top of the result every client must hold.
+    const double beyondText = PerRow("program_peak") - PerRow("fetch_held") - textPerSubject;
+    table.Judged("peak heap per listed subject beyond the result and its text", Fixed(PerRow("program_peak"), 0, " B/row"),
+                 Fixed(PerRow("fetch_held"), 0, " B/row held"), beyondText, Fixed(beyondText, 0, " B"),
+                 kBytesPerSubjectTarget, "≤ " + Fixed(kBytesPerSubjectTarget, 0) + " B");
+    table.lines.push_back({"(info) same, against the bare fetch's own peak", "", Fixed(PerRow("fetch_peak"), 0, " B/row peak"),
+                           Fixed(PerRow("program_peak") - PerRow("fetch_peak") - textPerSubject, 0, " B")});
+    table.lines.push_back({"(info) heap the list keeps per subject beyond its text",
+                           Fixed(PerRow("program_retained") - textPerSubject, 0, " B")});
+
+    Progress("the mariadb client on the 300,000 search");
+    const std::string largestStatement = SearchSubjectsStatement(EncodeNoteText(SearchSets().back().typed));
+    std::vector<double> client;
+    for (int run = 0; run <= kClientRuns; ++run) {
+        const ChildRun clientRun = RunChild({"mariadb", "--no-defaults", std::string("--socket=") + socket,
+                                             std::string("--user=") + kLogin.loginId,
+                                             "--password=" + kLogin.password, "--default-character-set=utf8mb4",
+                                             "-N", "-B", "MyData", "-e", largestStatement},
+                                            {}, -1, true, 60);
+        Require(clientRun.exitedCleanly, "the mariadb client failed");
+        // The first run only warms the server's and the file cache.
+        if (run > 0)
+            client.push_back(std::chrono::duration<double, std::milli>(clientRun.ended - clientRun.spawned).count());
+    }
+    const double clientMs = Median(client);
+    table.lines.push_back({"(reference) mariadb -N -B -e, 300,000 search, to /dev/null",
+                           Ms(programSearch.at(300'000)), Ms(clientMs) + " (client)",
+                           Fixed(programSearch.at(300'000) / clientMs, 3)});
+
+    Progress("start-up, to the first window");
+    StartOnce(KIVRANO_BENCH_PROGRAM);
+    StartOnce(KIVRANO_BENCH_MINIMAL_DIALOG);
+    Timings applicationStarted;
+    Timings shown;
+    Timings painted;
+    for (int run = 0; run < kStartRuns; ++run) {
+        const bool programFirst = run % 2 == 0;
+        const StartTimes first = StartOnce(programFirst ? KIVRANO_BENCH_PROGRAM : KIVRANO_BENCH_MINIMAL_DIALOG);
+        const StartTimes second = StartOnce(programFirst ? KIVRANO_BENCH_MINIMAL_DIALOG : KIVRANO_BENCH_PROGRAM);
+        const StartTimes& ours = programFirst ? first : second;
+        const StartTimes& minimal = programFirst ? second : first;
+        applicationStarted.program.push_back(ours.application);
+        applicationStarted.baseline.push_back(minimal.application);
+        shown.program.push_back(ours.shown);
+        shown.baseline.push_back(minimal.shown);
+        painted.program.push_back(ours.painted);
+        painted.baseline.push_back(minimal.painted);
+    }
+    const double startRatio = Median(shown.program) / Median(shown.baseline);
+    table.Judged("start-up to the first shown window (vs a minimal Qt dialog)", Ms(Median(shown.program)),
+                 Ms(Median(shown.baseline)) + " (Qt)", startRatio, Fixed(startRatio, 3), kStartTarget,
+                 "≤ " + Fixed(kStartTarget, 2));
+    table.lines.push_back({"(info) of which: to the application object", Ms(Median(applicationStarted.program)),
+                           Ms(Median(applicationStarted.baseline)) + " (Qt)",
+                           Fixed(Median(applicationStarted.program) / Median(applicationStarted.baseline), 3)});
+    const double paintRatio = Median(painted.program) / Median(painted.baseline);
+    table.lines.push_back({"(info) start-up to the first painted frame", Ms(Median(painted.program)),
+                           Ms(Median(painted.baseline)) + " (Qt)", Fixed(paintRatio, 3)});
+
+    std::printf("\nKivrano benchmarks: medians of %d runs per single-note command, %d per search, %d per start-up;\n"
+                "program, handler and bare runs interleaved. Search table: 300,000 subjects of %s bytes on average.\n\n",
+                kSingleNoteRuns, kSearchRuns, kStartRuns, Fixed(textPerSubject, 1).c_str());
+    table.Print();
+    if (table.misses.empty()) {
+        std::printf("\nEvery target met.\n");
+    } else {
+        std::printf("\nMISSED %zu target(s):\n", table.misses.size());
+        for (const std::string& miss : table.misses)
+            std::printf("  MISS %s\n", miss.c_str());
+    }
+    return 0;
+}
