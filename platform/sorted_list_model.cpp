@@ -27,15 +27,43 @@ char32_t NextCodePoint(const std::string& text, std::size_t& pos)
     return cp;
 }
 
+// Whether the byte at a position carries on the character before it.
+bool ContinuesAt(const std::string& text, std::size_t pos)
+{
+    return pos < text.size() && (static_cast<unsigned char>(text[pos]) & 0xC0) == 0x80;
+}
+
+char32_t FoldAscii(unsigned char c)
+{
+    return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
+}
+
 } // namespace
 
 bool CaseInsensitiveLess(const std::string& left, const std::string& right)
 {
-    std::size_t i = 0;
-    std::size_t j = 0;
+    // Equal bytes fold alike, so the shared start is skipped, back to the
+    // first byte of the character it ends in; a sort compares mostly there.
+    std::size_t i = static_cast<std::size_t>(
+        std::mismatch(left.begin(), left.end(), right.begin(), right.end()).first - left.begin());
+    while (i > 0 && (ContinuesAt(left, i) || ContinuesAt(right, i)))
+        --i;
+    std::size_t j = i;
     while (i < left.size() && j < right.size()) {
-        const char32_t a = QChar::toCaseFolded(NextCodePoint(left, i));
-        const char32_t b = QChar::toCaseFolded(NextCodePoint(right, j));
+        const auto leftByte = static_cast<unsigned char>(left[i]);
+        const auto rightByte = static_cast<unsigned char>(right[j]);
+        char32_t a;
+        char32_t b;
+        if (leftByte < 0x80 && rightByte < 0x80) {
+            // ASCII folds without decoding or tables.
+            a = FoldAscii(leftByte);
+            b = FoldAscii(rightByte);
+            ++i;
+            ++j;
+        } else {
+            a = QChar::toCaseFolded(NextCodePoint(left, i));
+            b = QChar::toCaseFolded(NextCodePoint(right, j));
+        }
         if (a != b)
             return a < b;
     }
@@ -71,7 +99,9 @@ int SortedListModel::MergePending(int trackedRow)
 
     beginResetModel();
     m_entries = std::move(merged);
-    m_pending = {};
+    // Hand the pending run's buffer back: after a large search it is as
+    // large as the list itself.
+    std::vector<std::string>().swap(m_pending);
     endResetModel();
     return newTrackedRow;
 }
