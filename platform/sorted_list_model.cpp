@@ -1,6 +1,8 @@
 #include "platform/sorted_list_model.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <numeric>
 
 namespace {
 
@@ -36,6 +38,43 @@ bool ContinuesAt(const std::string& text, std::size_t pos)
 char32_t FoldAscii(unsigned char c)
 {
     return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
+}
+
+void AppendUtf8(std::string& text, char32_t c)
+{
+    if (c < 0x80) {
+        text += static_cast<char>(c);
+    } else if (c < 0x800) {
+        text += static_cast<char>(0xC0 | (c >> 6));
+        text += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        text += static_cast<char>(0xE0 | (c >> 12));
+        text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        text += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        text += static_cast<char>(0xF0 | (c >> 18));
+        text += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        text += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// The text case-folded and encoded again: as bytes, folded texts order as
+// their characters do, which is the order CaseInsensitiveLess gives.
+std::string FoldedKey(const std::string& text)
+{
+    std::string key;
+    key.reserve(text.size());
+    for (std::size_t pos = 0; pos < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[pos]);
+        if (byte < 0x80) {
+            key += static_cast<char>(FoldAscii(byte));
+            ++pos;
+        } else {
+            AppendUtf8(key, QChar::toCaseFolded(NextCodePoint(text, pos)));
+        }
+    }
+    return key;
 }
 
 } // namespace
@@ -78,9 +117,35 @@ void SortedListModel::Clear()
     endResetModel();
 }
 
+void SortedListModel::SortPending()
+{
+    // Each entry is folded once, not once per comparison.
+    std::vector<std::string> keys;
+    keys.reserve(m_pending.size());
+    for (const std::string& text : m_pending)
+        keys.push_back(FoldedKey(text));
+    std::vector<std::uint32_t> order(m_pending.size());
+    std::iota(order.begin(), order.end(), 0u);
+    std::stable_sort(order.begin(), order.end(),
+                     [&keys](std::uint32_t a, std::uint32_t b) { return keys[a] < keys[b]; });
+    keys = {};
+
+    // Puts each entry where the order says, cycle by cycle, without a copy.
+    for (std::uint32_t start = 0; start < order.size(); ++start) {
+        std::uint32_t at = start;
+        while (order[at] != start) {
+            const std::uint32_t from = order[at];
+            std::swap(m_pending[at], m_pending[from]);
+            order[at] = at;
+            at = from;
+        }
+        order[at] = at;
+    }
+}
+
 int SortedListModel::MergePending(int trackedRow)
 {
-    std::stable_sort(m_pending.begin(), m_pending.end(), CaseInsensitiveLess);
+    SortPending();
 
     std::vector<std::string> merged;
     merged.reserve(m_entries.size() + m_pending.size());

@@ -30,6 +30,8 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
 
 private:
+    void SortPending();
+
     std::vector<std::string> m_entries;
     std::vector<std::string> m_pending;
 };

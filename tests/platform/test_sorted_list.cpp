@@ -73,6 +73,21 @@ void TestSortedList::agreesWithFoldedTextOnRandomEntries()
         const std::string& b = texts[n + 1];
         QVERIFY2(CaseInsensitiveLess(a, b) == ReferenceLess(a, b), (a + " | " + b).c_str());
     }
+
+    // Filled in two runs, as a list refilled while it holds entries.
+    SortedListModel model;
+    for (std::size_t n = 0; n < texts.size(); ++n) {
+        model.Add(texts[n]);
+        if (n == texts.size() / 3)
+            model.MergePending(-1);
+    }
+    model.MergePending(-1);
+    std::vector<std::string> expected = texts;
+    std::stable_sort(expected.begin(), expected.end(), ReferenceLess);
+    std::vector<std::string> listed;
+    for (int row = 0; row < model.Count(); ++row)
+        listed.push_back(model.At(row));
+    QVERIFY(listed == expected);
 }
 
 void TestSortedList::keepsEqualEntriesInTheOrderAdded()
