@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <numeric>
+#include <utility>
 
 namespace {
 
@@ -77,6 +77,23 @@ std::string FoldedKey(const std::string& text)
     return key;
 }
 
+// Where each text goes in the sorted list. Each is folded once, not once
+// per comparison; the index breaks ties, which keeps equal texts in the
+// order they came.
+std::vector<std::uint32_t> SortedOrder(const std::vector<std::string>& texts)
+{
+    std::vector<std::pair<std::string, std::uint32_t>> keyed;
+    keyed.reserve(texts.size());
+    for (const std::string& text : texts)
+        keyed.emplace_back(FoldedKey(text), static_cast<std::uint32_t>(keyed.size()));
+    std::sort(keyed.begin(), keyed.end());
+    std::vector<std::uint32_t> order;
+    order.reserve(keyed.size());
+    for (const auto& [key, index] : keyed)
+        order.push_back(index);
+    return order;
+}
+
 } // namespace
 
 bool CaseInsensitiveLess(const std::string& left, const std::string& right)
@@ -119,17 +136,7 @@ void SortedListModel::Clear()
 
 void SortedListModel::SortPending()
 {
-    // Each entry is folded once, not once per comparison.
-    std::vector<std::string> keys;
-    keys.reserve(m_pending.size());
-    for (const std::string& text : m_pending)
-        keys.push_back(FoldedKey(text));
-    std::vector<std::uint32_t> order(m_pending.size());
-    std::iota(order.begin(), order.end(), 0u);
-    std::stable_sort(order.begin(), order.end(),
-                     [&keys](std::uint32_t a, std::uint32_t b) { return keys[a] < keys[b]; });
-    keys = {};
-
+    std::vector<std::uint32_t> order = SortedOrder(m_pending);
     // Puts each entry where the order says, cycle by cycle, without a copy.
     for (std::uint32_t start = 0; start < order.size(); ++start) {
         std::uint32_t at = start;
