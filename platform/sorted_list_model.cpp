@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <utility>
+#include <string_view>
 
 namespace {
 
@@ -59,38 +59,49 @@ void AppendUtf8(std::string& text, char32_t c)
     }
 }
 
-// The text case-folded and encoded again: as bytes, folded texts order as
-// their characters do, which is the order CaseInsensitiveLess gives.
-std::string FoldedKey(const std::string& text)
+// Appends the text case-folded and encoded again: as bytes, folded texts
+// order as their characters do, which is the order CaseInsensitiveLess gives.
+void AppendFolded(std::string& folded, const std::string& text)
 {
-    std::string key;
-    key.reserve(text.size());
     for (std::size_t pos = 0; pos < text.size();) {
         const auto byte = static_cast<unsigned char>(text[pos]);
         if (byte < 0x80) {
-            key += static_cast<char>(FoldAscii(byte));
+            folded += static_cast<char>(FoldAscii(byte));
             ++pos;
         } else {
-            AppendUtf8(key, QChar::toCaseFolded(NextCodePoint(text, pos)));
+            AppendUtf8(folded, QChar::toCaseFolded(NextCodePoint(text, pos)));
         }
     }
-    return key;
 }
 
 // Where each text goes in the sorted list. Each is folded once, not once
-// per comparison; the index breaks ties, which keeps equal texts in the
-// order they came.
+// per comparison, into one buffer, so that the sort moves small records; the
+// index breaks ties, which keeps equal texts in the order they came.
 std::vector<std::uint32_t> SortedOrder(const std::vector<std::string>& texts)
 {
-    std::vector<std::pair<std::string, std::uint32_t>> keyed;
-    keyed.reserve(texts.size());
-    for (const std::string& text : texts)
-        keyed.emplace_back(FoldedKey(text), static_cast<std::uint32_t>(keyed.size()));
-    std::sort(keyed.begin(), keyed.end());
+    struct Key {
+        std::size_t offset;
+        std::uint32_t length;
+        std::uint32_t index;
+    };
+    std::string folded;
+    std::vector<Key> keys;
+    keys.reserve(texts.size());
+    for (const std::string& text : texts) {
+        const std::size_t offset = folded.size();
+        AppendFolded(folded, text);
+        keys.push_back({offset, static_cast<std::uint32_t>(folded.size() - offset),
+                        static_cast<std::uint32_t>(keys.size())});
+    }
+    const std::string_view all(folded);
+    std::sort(keys.begin(), keys.end(), [all](const Key& a, const Key& b) {
+        const int order = all.substr(a.offset, a.length).compare(all.substr(b.offset, b.length));
+        return order != 0 ? order < 0 : a.index < b.index;
+    });
     std::vector<std::uint32_t> order;
-    order.reserve(keyed.size());
-    for (const auto& [key, index] : keyed)
-        order.push_back(index);
+    order.reserve(keys.size());
+    for (const Key& key : keys)
+        order.push_back(key.index);
     return order;
 }
 
@@ -137,6 +148,7 @@ void SortedListModel::Clear()
 void SortedListModel::SortPending()
 {
     std::vector<std::uint32_t> order = SortedOrder(m_pending);
+
     // Puts each entry where the order says, cycle by cycle, without a copy.
     for (std::uint32_t start = 0; start < order.size(); ++start) {
         std::uint32_t at = start;
