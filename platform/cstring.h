@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 // Text in the program's code page (UTF-8 here): a byte string with no length
 // limit of its own. Converted to Qt's strings only at the widget edge.
@@ -23,6 +24,8 @@ public:
     int GetLength() const { return static_cast<int>(m_text.size()); }
     const std::string& str() const { return m_text; }
     const char* GetString() const { return m_text.c_str(); }
+    // Hands the bytes over to another owner, leaving this text empty.
+    std::string TakeString() && { return std::move(m_text); }
 
     // Overwrites the old text before releasing it, so a cleared secret does
     // not linger in freed memory.

@@ -7,10 +7,10 @@ ListBoxWidget* CListBox::List() const
     return qobject_cast<ListBoxWidget*>(GetWidget());
 }
 
-void CListBox::AddString(const CString& text)
+void CListBox::AddString(CString text)
 {
     if (ListBoxWidget* list = List())
-        list->AddEntry(text.str());
+        list->AddEntry(std::move(text).TakeString());
 }
 
 void CListBox::ResetContent()

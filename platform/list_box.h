@@ -7,8 +7,9 @@ class ListBoxWidget;
 // A list box control: a sorted list of texts, no data attached to entries.
 class CListBox : public CWnd {
 public:
-    // Adds an entry at its sorted place; equal entries are all kept.
-    void AddString(const CString& text);
+    // Adds an entry at its sorted place; equal entries are all kept. Taken
+    // by value: a list filled from a large search moves its texts in.
+    void AddString(CString text);
     void ResetContent();
     int GetCount() const;
     // The selected entry's index, or LB_ERR when none is selected.
