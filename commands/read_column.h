@@ -4,5 +4,9 @@
 
 #include <mysql++/row.h>
 
-// A column of a row by name, as text; SQL NULL reads as the empty text.
+#include <cstddef>
+
+// A column of a row, by name or by its place in the result, as text; SQL
+// NULL reads as the empty text.
 CString ReadColumn(const mysqlpp::Row& row, const char* column);
+CString ReadColumn(const mysqlpp::Row& row, std::size_t column);
