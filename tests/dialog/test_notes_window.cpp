@@ -38,6 +38,9 @@ class TestNotesWindow : public QObject {
 private Q_SLOTS:
     void startsLoggedOut();
     void controlsCarryTheirIdsAndLabels();
+    void tabOrderIsTheTemplateOrder();
+    void closingEndsTheDialog_data();
+    void closingEndsTheDialog();
     void enterDoesNothing();
     void enterInNotesStartsANewLine();
     void escapeEndsTheDialog();
@@ -70,6 +73,46 @@ void TestNotesWindow::controlsCarryTheirIdsAndLabels()
     };
     for (const auto& [id, label] : labelled)
         QCOMPARE(driver.Control(id)->accessibleName(), QString(label));
+}
+
+void TestNotesWindow::tabOrderIsTheTemplateOrder()
+{
+    DialogDriver driver;
+    QWidget* first = driver.Control(IDC_LOGINID);
+    QStringList order;
+    QWidget* widget = first;
+    do {
+        if (widget->focusPolicy() & Qt::TabFocus && !widget->objectName().isEmpty())
+            order << widget->objectName();
+        widget = widget->nextInFocusChain();
+    } while (widget != first);
+    // The Logout button sits beside Login but comes last; Close is no stop.
+    QCOMPARE(order, (QStringList{"1000", "1001", "1002", "1011", "1012", "1003", "1004", "1005", "1006", "1007",
+                                 "1008", "1009", "1010", "1013", "1014", "1015"}));
+}
+
+void TestNotesWindow::closingEndsTheDialog_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Close button") << "button";
+    QTest::newRow("title bar's close") << "title bar";
+    QTest::newRow("system menu's Close") << "system menu";
+}
+
+void TestNotesWindow::closingEndsTheDialog()
+{
+    QFETCH(QString, how);
+    DialogDriver driver;
+    PretendLoggedIn(driver);
+    QWidget* window = driver.Dialog().GetWidget();
+    if (how == "button")
+        driver.Click(IDCANCEL);
+    else if (how == "title bar")
+        window->close();
+    else
+        static_cast<CWnd&>(driver.Dialog()).OnSysCommand(SC_CLOSE, 0);
+    QTRY_VERIFY(!window->isVisible());
+    QVERIFY(driver.TakeBoxes().empty());
 }
 
 void TestNotesWindow::enterDoesNothing()
