@@ -8,10 +8,20 @@
 
 #include <map>
 #include <memory>
+#include <span>
 
 namespace {
 
 CWinApp* g_app = nullptr;
+
+template <typename Entry>
+const Entry* FindById(std::span<const Entry> table, UINT id)
+{
+    for (const Entry& entry : table)
+        if (entry.id == id)
+            return &entry;
+    return nullptr;
+}
 
 } // namespace
 
@@ -77,20 +87,11 @@ const DialogTemplate* FindDialogTemplate(UINT id)
 
 const char* FindStringResource(UINT id)
 {
-    if (!g_app)
-        return nullptr;
-    for (const StringResource& string : g_app->Resources().strings)
-        if (string.id == id)
-            return string.text;
-    return nullptr;
+    const StringResource* found = g_app ? FindById(g_app->Resources().strings, id) : nullptr;
+    return found ? found->text : nullptr;
 }
 
 const IconResource* FindIconResource(UINT id)
 {
-    if (!g_app)
-        return nullptr;
-    for (const IconResource& icon : g_app->Resources().icons)
-        if (icon.id == id)
-            return &icon;
-    return nullptr;
+    return g_app ? FindById(g_app->Resources().icons, id) : nullptr;
 }

@@ -10,25 +10,6 @@
 
 namespace {
 
-void AppendUtf8(std::string& text, char32_t c)
-{
-    if (c < 0x80) {
-        text += static_cast<char>(c);
-    } else if (c < 0x800) {
-        text += static_cast<char>(0xC0 | (c >> 6));
-        text += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        text += static_cast<char>(0xE0 | (c >> 12));
-        text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        text += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        text += static_cast<char>(0xF0 | (c >> 18));
-        text += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        text += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 // Valid UTF-8 from every plane. Left out: carets and backquotes, which the
 // stored form cannot keep apart; control characters but the line break of
 // the multi-line boxes; the separators and markers a text document turns
@@ -41,8 +22,10 @@ public:
     {
         std::string text;
         const int length = std::uniform_int_distribution<int>(1, maxCharacters)(m_random);
-        for (int i = 0; i < length; ++i)
-            AppendUtf8(text, Character(multiLine));
+        for (int i = 0; i < length; ++i) {
+            const char32_t c = Character(multiLine);
+            text += QString::fromUcs4(&c, 1).toStdString();
+        }
         return text;
     }
 
