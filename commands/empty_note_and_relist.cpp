@@ -8,10 +8,7 @@ void CNotesDlg::EmptyNoteAndRelist()
     m_strNotes.Empty();
     m_strRemarks.Empty();
     UpdateData(FALSE);
-    // The listing adds to the list, so it starts from an empty one.
-    m_listSubjects.ResetContent();
-    OnLogin();
-    // Runs whether or not the listing worked: the write did.
-    GetDlgItem(IDC_SUBJECT)->EnableWindow(TRUE);
-    g_nEditMode = 0;
+    // A fresh list and a new note, whether or not the listing works: the
+    // write did.
+    OnReload();
 }

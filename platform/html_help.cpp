@@ -1,5 +1,6 @@
 #include "platform/html_help.h"
 
+#include "platform/chm_file.h"
 #include "platform/help_viewer.h"
 #include "platform/qt_bridge.h"
 

@@ -41,19 +41,23 @@ server_opts=(--innodb-buffer-pool-size=64M --innodb-log-file-size=16M
 as_root=()
 [ "$(id -u)" -ne 0 ] || as_root=(--user=root)
 
-# True while PID exists and is not a zombie (the parent may never reap it).
-alive() {
+# Prints PID's state letter (R, S, T, Z, ...); fails when there is no such process.
+state_of() {
     local stat
     { stat=$(<"/proc/$1/stat"); } 2>/dev/null || return 1
     stat=${stat##*) }
-    case ${stat%% *} in Z | X) return 1 ;; esac
+    echo "${stat%% *}"
+}
+
+# True while PID exists and is not a zombie (the parent may never reap it).
+alive() {
+    local state
+    state=$(state_of "$1") || return 1
+    case $state in Z | X) return 1 ;; esac
 }
 
 paused() {
-    local stat
-    { stat=$(<"/proc/$1/stat"); } 2>/dev/null || return 1
-    stat=${stat##*) }
-    case ${stat%% *} in T | t) return 0 ;; esac
+    case $(state_of "$1") in T | t) return 0 ;; esac
     return 1
 }
 
