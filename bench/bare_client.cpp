@@ -1,25 +1,18 @@
 #include "bare_client.h"
 
+#include "commands/note_connection.h"
 #include "commands/note_statements.h"
 #include "commands/note_text.h"
+#include "commands/read_column.h"
 
 #include <mysql++/options.h>
 #include <mysql++/query.h>
 
 namespace {
 
-// Must stay the text commands/note_connection.cpp sends: the server runs it
-// on every connect, so it counts in what a connection costs.
-constexpr const char* kStrictSession =
-    "SET SESSION sql_mode = CONCAT_WS(',', 'STRICT_ALL_TABLES', NULLIF(@@SESSION.sql_mode, ''))";
-
-CString Column(const mysqlpp::Row& row, std::size_t index)
-{
-    const mysqlpp::String& value = row[index];
-    if (value.is_null())
-        return CString();
-    return CString(std::string(value.data(), value.length()));
-}
+// SELECT * gives the table's order: date, subject, keywords, notes, remarks.
+constexpr std::size_t kDateColumn = 0, kSubjectColumn = 1, kKeywordsColumn = 2, kNotesColumn = 3,
+                      kRemarksColumn = 4;
 
 std::vector<CString> DecodedSubjects(const mysqlpp::StoreQueryResult& rows)
 {
@@ -27,9 +20,11 @@ std::vector<CString> DecodedSubjects(const mysqlpp::StoreQueryResult& rows)
     subjects.reserve(rows.num_rows());
     // By index: a bare client knows its one column.
     for (const mysqlpp::Row& row : rows)
-        subjects.push_back(DecodeNoteText(Column(row, 0)));
+        subjects.push_back(DecodeNoteText(ReadColumn(row, std::size_t{0})));
     return subjects;
 }
+
+} // namespace
 
 BareNote Encoded(const BareNote& typed)
 {
@@ -37,14 +32,12 @@ BareNote Encoded(const BareNote& typed)
             EncodeNoteText(typed.notes), EncodeNoteText(typed.remarks)};
 }
 
-} // namespace
-
 BareConnection::BareConnection(const BareLogin& login)
 {
-    m_connection.set_option(new mysqlpp::SetCharsetNameOption("utf8mb4"));
-    m_connection.set_option(new mysqlpp::InitCommandOption(kStrictSession));
+    m_connection.set_option(new mysqlpp::SetCharsetNameOption(kNoteCharacterSet));
+    m_connection.set_option(new mysqlpp::InitCommandOption(kStrictSessionStatement));
     m_connection.set_option(new mysqlpp::FoundRowsOption(true));
-    m_connection.set_option(new mysqlpp::ConnectTimeoutOption(10));
+    m_connection.set_option(new mysqlpp::ConnectTimeoutOption(kConnectTimeoutSeconds));
     m_connection.connect("MyData", "localhost", login.loginId.c_str(), login.password.c_str());
 }
 
@@ -80,9 +73,9 @@ bool BareOpen(const BareLogin& login, const CString& shownSubject, BareNote& not
     bool found = false;
     {
         BareConnection connection(login);
-        // SELECT * gives the table's order: date, subject, keywords, notes, remarks.
         for (const mysqlpp::Row& row : connection.Store(statement)) {
-            note = {Column(row, 0), Column(row, 1), Column(row, 2), Column(row, 3), Column(row, 4)};
+            note = {ReadColumn(row, kDateColumn), ReadColumn(row, kSubjectColumn), ReadColumn(row, kKeywordsColumn),
+                    ReadColumn(row, kNotesColumn), ReadColumn(row, kRemarksColumn)};
             found = true;
         }
     }

@@ -35,6 +35,9 @@ struct BareNote {
     CString date, subject, keywords, notes, remarks;
 };
 
+// The stored form of a typed note.
+BareNote Encoded(const BareNote& typed);
+
 // The subjects of a listing or a search, decoded, in the server's order.
 std::vector<CString> BareListSubjects(const BareLogin& login);
 std::vector<CString> BareSearch(const BareLogin& login, const CString& typedSearch);

@@ -15,6 +15,27 @@
 
 extern char** environ;
 
+namespace {
+
+// Waits for the child to end, killing it once the deadline has passed. Polls
+// briefly, so that the end is seen within a fraction of a millisecond.
+int Reap(pid_t pid, Clock::time_point deadline, bool& killed)
+{
+    int status = 0;
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+        if (Clock::now() >= deadline) {
+            kill(pid, SIGKILL);
+            killed = true;
+            waitpid(pid, &status, 0);
+            break;
+        }
+        usleep(200);
+    }
+    return status;
+}
+
+} // namespace
+
 double Median(std::vector<double> values)
 {
     if (values.empty())
@@ -92,9 +113,9 @@ ChildRun RunChild(const std::vector<std::string>& argv, const std::vector<std::s
         Fail("cannot start " + argv[0] + ": " + std::strerror(spawnError));
 
     bool killed = false;
+    const Clock::time_point deadline = run.spawned + std::chrono::seconds(timeoutSeconds);
     if (reportFd >= 0) {
         close(pipeFds[1]);
-        const Clock::time_point deadline = run.spawned + std::chrono::seconds(timeoutSeconds);
         char buffer[4096];
         for (;;) {
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
@@ -111,8 +132,7 @@ ChildRun RunChild(const std::vector<std::string>& argv, const std::vector<std::s
         }
         close(pipeFds[0]);
     }
-    int status = 0;
-    waitpid(pid, &status, 0);
+    const int status = Reap(pid, deadline, killed);
     run.ended = Clock::now();
     run.exitedCleanly = !killed && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     return run;

@@ -66,17 +66,15 @@ NoteRow Typed(const BareNote& note)
 
 NoteRow Stored(const BareNote& note)
 {
-    return Note(EncodeNoteText(note.date).str(), EncodeNoteText(note.subject).str(),
-                EncodeNoteText(note.keywords).str(), EncodeNoteText(note.notes).str(),
-                EncodeNoteText(note.remarks).str());
+    return Typed(Encoded(note));
 }
 
 // Untimed table changes that put it back where every run starts from.
 void AdminInsert(const BareNote& note)
 {
-    const NoteRow row = Stored(note);
+    const BareNote stored = Encoded(note);
     TestServer::Get().Execute(
-        InsertNoteStatement(*row.date, *row.subject, *row.keywords, *row.notes, *row.remarks));
+        InsertNoteStatement(stored.date, stored.subject, stored.keywords, stored.notes, stored.remarks));
 }
 
 void AdminDelete(const BareNote& note)
@@ -86,9 +84,9 @@ void AdminDelete(const BareNote& note)
 
 void AdminRestore(const BareNote& note)
 {
-    const NoteRow row = Stored(note);
+    const BareNote stored = Encoded(note);
     TestServer::Get().Execute(
-        UpdateNoteStatement(*row.date, *row.keywords, *row.notes, *row.remarks, *row.subject));
+        UpdateNoteStatement(stored.date, stored.keywords, stored.notes, stored.remarks, stored.subject));
 }
 
 // How a command is started: by the mouse, as a user would, which includes

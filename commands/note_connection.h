@@ -7,6 +7,17 @@
 
 #include <string>
 
+// utf8mb4, not utf8: the latter is the three-byte set and refuses emoji.
+inline constexpr const char* kNoteCharacterSet = "utf8mb4";
+
+// A strict session makes the server refuse a value it cannot store whole
+// instead of cutting it and reporting success, whatever its global mode.
+inline constexpr const char* kStrictSessionStatement =
+    "SET SESSION sql_mode = CONCAT_WS(',', 'STRICT_ALL_TABLES', NULLIF(@@SESSION.sql_mode, ''))";
+
+// A hung server ends in an error message instead of a frozen window.
+inline constexpr int kConnectTimeoutSeconds = 10;
+
 // One command's connection to the notes table: database MyData on the local
 // server, with the login id and password as typed, errors as exceptions.
 // Destroying it closes it.
