@@ -8,11 +8,7 @@
 
 namespace {
 
-using Boxes = std::vector<RecordedBox>;
 using Entries = std::vector<std::string>;
-
-const RecordedBox kDeleted = Box("Record Deleted!", "Query Success!");
-const RecordedBox kNothingSelected = Box("No item selected!", "Item Selection Error", MB_OK | MB_ICONERROR);
 
 NoteRow Subject(std::string subject)
 {

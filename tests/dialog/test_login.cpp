@@ -185,9 +185,7 @@ void TestLogin::reloadWithServerStopped()
 
     const std::vector<RecordedBox> boxes = driver.TakeBoxes();
     QVERIFY(TestServer::Get().Start());
-    QCOMPARE(boxes.size(), 1u);
-    QCOMPARE(boxes[0].caption, std::string("Unable to connect to MySQL Server"));
-    QVERIFY2(boxes[0].text.find("Can't connect") != std::string::npos, boxes[0].text.c_str());
+    VerifyOneError(boxes, "Unable to connect to MySQL Server", "Can't connect");
     QVERIFY(driver.ListEntries().empty());
     QVERIFY(driver.IsEnabled(IDC_LOGOUT));
     QVERIFY(!driver.IsEnabled(IDC_LOGIN));

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QStringList>
 #include <QTest>
 
 #include <initializer_list>
@@ -180,7 +181,7 @@ void TestNotesWindow::clearEmptiesNoteAndList()
     driver.DoubleClick("");
     const std::vector<RecordedBox> boxes = driver.TakeBoxes();
     QCOMPARE(boxes.size(), 1u);
-    QCOMPARE(boxes[0], Box("No item selected!", "Item Selection Error", MB_OK | MB_ICONERROR));
+    QCOMPARE(boxes[0], kNothingSelected);
 }
 
 void TestNotesWindow::logoutEmptiesEverything()

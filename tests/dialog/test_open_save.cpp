@@ -12,10 +12,6 @@
 
 namespace {
 
-using Boxes = std::vector<RecordedBox>;
-
-const RecordedBox kAdded = Box("Record Added!", "Query Success!");
-const RecordedBox kUpdated = Box("Record Updated!", "Query Success!");
 const RecordedBox kDuplicate = Box("Subject already exists!", "Duplicate Subject!");
 const RecordedBox kBlank = Box("All input fields cannot be blank!", "Input Error!");
 const RecordedBox kNoLogin = Box("Please enter Login ID!", "Input Error!");
@@ -95,7 +91,7 @@ void TestOpenSave::openWithNothingSelected()
     driver.TypeNote(Note("typed", "by", "the", "user", "here"));
     driver.DoubleClick("");
 
-    QCOMPARE(driver.TakeBoxes(), Boxes{Box("No item selected!", "Item Selection Error", MB_OK | MB_ICONERROR)});
+    QCOMPARE(driver.TakeBoxes(), Boxes{kNothingSelected});
     QCOMPARE(driver.ShownNote(), Note("typed", "by", "the", "user", "here"));
     QCOMPARE(g_nEditMode, 0);
 }
@@ -110,10 +106,7 @@ void TestOpenSave::openANoteDeletedMeanwhile()
 
     driver.DoubleClick("O'Brien \\x\\");
 
-    const Boxes boxes = driver.TakeBoxes();
-    QCOMPARE(boxes.size(), 1u);
-    QCOMPARE(boxes[0].caption, std::string("Unable to connect to MySQL Server"));
-    QVERIFY2(boxes[0].text.find("no longer exists") != std::string::npos, boxes[0].text.c_str());
+    VerifyOneError(driver.TakeBoxes(), "Unable to connect to MySQL Server", "no longer exists");
     QCOMPARE(driver.ShownNote(), Note("2026-01-01", "plain", "k", "edited, not saved", "r"));
     QVERIFY(!driver.IsEnabled(IDC_SUBJECT));
     QCOMPARE(g_nEditMode, 1);
@@ -354,10 +347,7 @@ void TestOpenSave::tooLongForItsColumnIsRefused()
     driver.TypeNote(typed);
     driver.Click(IDC_SAVE);
 
-    const Boxes boxes = driver.TakeBoxes();
-    QCOMPARE(boxes.size(), 1u);
-    QCOMPARE(boxes[0].caption, std::string("Save/Update Query Error!"));
-    QVERIFY2(boxes[0].text.find("Data too long") != std::string::npos, boxes[0].text.c_str());
+    VerifyOneError(driver.TakeBoxes(), "Save/Update Query Error!", "Data too long");
     QCOMPARE(TestServer::Get().Rows().size(), 2u);
     QVERIFY(driver.ShownNote() == typed);
 }
@@ -381,10 +371,7 @@ void TestOpenSave::racingInsertIsRefusedByTheTable()
     driver.Click(IDC_SAVE);
     other.join();
 
-    const Boxes boxes = driver.TakeBoxes();
-    QCOMPARE(boxes.size(), 1u);
-    QCOMPARE(boxes[0].caption, std::string("Save/Update Query Error!"));
-    QVERIFY2(boxes[0].text.find("Duplicate entry") != std::string::npos, boxes[0].text.c_str());
+    VerifyOneError(driver.TakeBoxes(), "Save/Update Query Error!", "Duplicate entry");
     const std::vector<NoteRow> rows = TestServer::Get().Rows();
     QCOMPARE(rows.size(), 3u);
     QCOMPARE(rows[2], Note("1", "raced", "theirs", "theirs", "theirs"));
@@ -418,9 +405,7 @@ void TestOpenSave::serverStopped()
     QCOMPARE(open.size(), 1u);
     QCOMPARE(open[0].caption, std::string("Unable to connect to MySQL Server"));
     QCOMPARE(shownAfterOpen, Note("2026-01-01", "plain", "k", "changed", "r"));
-    QCOMPARE(insert.size(), 1u);
-    QCOMPARE(insert[0].caption, std::string("Query Error!"));
-    QVERIFY2(insert[0].text.find("Can't connect") != std::string::npos, insert[0].text.c_str());
+    VerifyOneError(insert, "Query Error!", "Can't connect");
     QCOMPARE(server.Rows().size(), 2u);
 }
 

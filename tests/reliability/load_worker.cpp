@@ -44,6 +44,22 @@ struct Worker {
         return boxes;
     }
 
+    // Whether a command that answers with a box answered with this one.
+    bool Succeeded(const RecordedBox& success)
+    {
+        const std::vector<RecordedBox> boxes = Outcome(true);
+        return !boxes.empty() && boxes[0] == success;
+    }
+
+    // A new note from cleared boxes; whether it was reported added.
+    bool Add(const std::string& subject, const std::string& notes)
+    {
+        driver.Click(IDC_CLEAR);
+        driver.TypeNote(Note("2026-12-22", subject, "load", notes, "r"));
+        driver.Click(IDC_SAVE);
+        return Succeeded(kAdded);
+    }
+
     bool Listed(const std::string& subject)
     {
         driver.Type(IDC_SEARCHTEXT, subject);
@@ -56,11 +72,7 @@ struct Worker {
     {
         const std::string subject = "w" + std::to_string(id) + "-" + std::to_string(serial);
         const std::string notes = "first 'version' \\ " + std::to_string(random());
-        driver.Click(IDC_CLEAR);
-        driver.TypeNote(Note("2026-12-22", subject, "load", notes, "r"));
-        driver.Click(IDC_SAVE);
-        const std::vector<RecordedBox> boxes = Outcome(true);
-        if (!boxes.empty() && boxes[0] == Box("Record Added!", "Query Success!"))
+        if (Add(subject, notes))
             ownNotes[subject] = notes;
     }
 
@@ -75,8 +87,7 @@ struct Worker {
         const std::string notes = "updated " + std::to_string(random());
         driver.Type(IDC_NOTES, notes);
         driver.Click(IDC_SAVE);
-        const std::vector<RecordedBox> boxes = Outcome(true);
-        if (!boxes.empty() && boxes[0] == Box("Record Updated!", "Query Success!"))
+        if (Succeeded(kUpdated))
             ownNotes[subject] = notes;
     }
 
@@ -86,19 +97,14 @@ struct Worker {
         if (!Listed(subject))
             return;
         driver.Click(IDC_DELETE);
-        const std::vector<RecordedBox> boxes = Outcome(true);
-        if (!boxes.empty() && boxes[0] == Box("Record Deleted!", "Query Success!"))
+        if (Succeeded(kDeleted))
             ownNotes.erase(subject);
     }
 
     void AddShared()
     {
         const std::string subject = "shared-" + std::to_string(std::uniform_int_distribution<int>(0, 19)(random));
-        driver.Click(IDC_CLEAR);
-        driver.TypeNote(Note("2026-12-22", subject, "load", "by " + std::to_string(id), "r"));
-        driver.Click(IDC_SAVE);
-        const std::vector<RecordedBox> boxes = Outcome(true);
-        if (!boxes.empty() && boxes[0] == Box("Record Added!", "Query Success!"))
+        if (Add(subject, "by " + std::to_string(id)))
             sharedAdded.push_back(subject);
     }
 };

@@ -14,14 +14,9 @@
 
 namespace {
 
-using Boxes = std::vector<RecordedBox>;
-
 const NoteRow kPlain = Note("2026-01-01", "plain", "k", "n", "r");
 const NoteRow kOther = Note("2026-01-02", "other", "k", "n", "r");
 const std::vector<NoteRow> kRows = {kOther, kPlain};
-
-const RecordedBox kUpdated = Box("Record Updated!", "Query Success!");
-const RecordedBox kAdded = Box("Record Added!", "Query Success!");
 
 // The window still answers: a command that needs no server works.
 void VerifyStillAnswers(DialogDriver& driver)
@@ -29,13 +24,6 @@ void VerifyStillAnswers(DialogDriver& driver)
     driver.Click(IDC_CLEAR);
     QCOMPARE(driver.ShownNote(), Note("", "", "", "", ""));
     QVERIFY(driver.TakeBoxes().empty());
-}
-
-void VerifyOneError(const Boxes& boxes, const char* caption, const char* text)
-{
-    QCOMPARE(boxes.size(), 1u);
-    QCOMPARE(boxes[0].caption, std::string(caption));
-    QVERIFY2(boxes[0].text.find(text) != std::string::npos, boxes[0].text.c_str());
 }
 
 } // namespace

@@ -4,14 +4,12 @@
 #include <QTest>
 
 #include <algorithm>
-#include <clocale>
+#include <initializer_list>
 #include <langinfo.h>
 #include <string>
 #include <vector>
 
 namespace {
-
-using Boxes = std::vector<RecordedBox>;
 
 // Texts that would change a statement if they reached it unguarded.
 const std::vector<std::pair<const char*, std::string>> kHostile = {
@@ -35,13 +33,6 @@ const std::vector<std::pair<const char*, std::string>> kHostile = {
     {"hex literal", "0x50574E"},
 };
 
-std::string Stored(std::string text)
-{
-    std::replace(text.begin(), text.end(), '\'', '^');
-    std::replace(text.begin(), text.end(), '\\', '`');
-    return text;
-}
-
 // What the program shows of a stored text: carets and backquotes typed by
 // the user come back as apostrophes and backslashes.
 std::string ReadBack(std::string stored)
@@ -53,8 +44,8 @@ std::string ReadBack(std::string stored)
 
 NoteRow StoredRow(const NoteRow& shown)
 {
-    return {Stored(*shown.date), Stored(*shown.subject), Stored(*shown.keywords), Stored(*shown.notes),
-            Stored(*shown.remarks)};
+    return {StoredForm(*shown.date), StoredForm(*shown.subject), StoredForm(*shown.keywords),
+            StoredForm(*shown.notes), StoredForm(*shown.remarks)};
 }
 
 const NoteRow kTarget = Note("2026-01-01", "target", "k", "n", "r");
@@ -66,7 +57,15 @@ std::vector<NoteRow> Sorted(std::vector<NoteRow> rows)
     return rows;
 }
 
-constexpr int kNoteBoxes[] = {IDC_DATE, IDC_SUBJECT, IDC_KEYWORDS, IDC_NOTES, IDC_REMARKS};
+// Every hostile text in each of these note boxes (indexes into kNoteBoxes).
+void AddFieldRows(std::initializer_list<int> fields)
+{
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QByteArray>("hostile");
+    for (int field : fields)
+        for (const auto& [name, text] : kHostile)
+            QTest::addRow("field %d, %s", field, name) << field << QByteArray::fromStdString(text);
+}
 
 } // namespace
 
@@ -130,11 +129,7 @@ void TestInjection::searchText()
 
 void TestInjection::newNoteField_data()
 {
-    QTest::addColumn<int>("field");
-    QTest::addColumn<QByteArray>("hostile");
-    for (int field = 0; field < 5; ++field)
-        for (const auto& [name, text] : kHostile)
-            QTest::addRow("field %d, %s", field, name) << field << QByteArray::fromStdString(text);
+    AddFieldRows({0, 1, 2, 3, 4});
 }
 
 void TestInjection::newNoteField()
@@ -151,19 +146,15 @@ void TestInjection::newNoteField()
     const long long writesBefore = server.WriteStatements();
     driver.Click(IDC_SAVE);
 
-    QCOMPARE(driver.TakeBoxes(), Boxes{Box("Record Added!", "Query Success!")});
+    QCOMPARE(driver.TakeBoxes(), Boxes{kAdded});
     QCOMPARE(server.WriteStatements(), writesBefore + 1);
     QCOMPARE(server.Rows(), Sorted({kTarget, kBystander, StoredRow(typed)}));
 }
 
 void TestInjection::openedNoteField_data()
 {
-    QTest::addColumn<int>("field");
-    QTest::addColumn<QByteArray>("hostile");
     // The subject box is locked while a note is open.
-    for (int field : {0, 2, 3, 4})
-        for (const auto& [name, text] : kHostile)
-            QTest::addRow("field %d, %s", field, name) << field << QByteArray::fromStdString(text);
+    AddFieldRows({0, 2, 3, 4});
 }
 
 void TestInjection::openedNoteField()
@@ -179,7 +170,7 @@ void TestInjection::openedNoteField()
     const long long writesBefore = server.WriteStatements();
     driver.Click(IDC_SAVE);
 
-    QCOMPARE(driver.TakeBoxes(), Boxes{Box("Record Updated!", "Query Success!")});
+    QCOMPARE(driver.TakeBoxes(), Boxes{kUpdated});
     QCOMPARE(server.WriteStatements(), writesBefore + 1);
     QCOMPARE(server.Rows(), Sorted({kBystander, StoredRow(typed)}));
 }
@@ -202,7 +193,7 @@ void TestInjection::subjectInTheList()
     const long long writesBefore = server.WriteStatements();
     QVERIFY(driver.Select(listed));
     driver.Click(IDC_DELETE);
-    QCOMPARE(driver.TakeBoxes(), Boxes{Box("Record Deleted!", "Query Success!")});
+    QCOMPARE(driver.TakeBoxes(), Boxes{kDeleted});
     QCOMPARE(server.WriteStatements(), writesBefore + 1);
     QCOMPARE(server.Rows(), Sorted({kTarget, kBystander}));
 }
@@ -235,8 +226,8 @@ void TestInjection::craftedUpdate()
     const std::vector<NoteRow> rows = server.Rows();
     QCOMPARE(rows.size(), 2u);
     QCOMPARE(rows[0], kBystander);
-    if (boxes[0] == Box("Record Updated!", "Query Success!")) {
-        QCOMPARE(*rows[1].keywords, Stored(keywords.toStdString()));
+    if (boxes[0] == kUpdated) {
+        QCOMPARE(*rows[1].keywords, StoredForm(keywords.toStdString()));
         QCOMPARE(*rows[1].notes, std::string(", Remarks=0x50574E WHERE 1=1 -- "));
         QCOMPARE(*rows[1].remarks, std::string("r"));
     } else {

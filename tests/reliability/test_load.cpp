@@ -5,10 +5,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class TestLoad : public QObject {
@@ -66,10 +66,8 @@ void TestLoad::workersAtOnceLoseNothing()
             ownStored[*row.subject] = *row.notes;
     }
     // Every note reported saved is there as reported, and nothing else.
-    for (auto& [subject, notes] : ownNotes) {
-        std::replace(notes.begin(), notes.end(), '\'', '^');
-        std::replace(notes.begin(), notes.end(), '\\', '`');
-    }
+    for (auto& [subject, notes] : ownNotes)
+        notes = StoredForm(std::move(notes));
     QCOMPARE(ownStored, ownNotes);
     // Each shared subject was added once, by whoever won the race.
     QCOMPARE(sharedStored.size(), sharedAdded.size());

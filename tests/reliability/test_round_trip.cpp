@@ -3,7 +3,6 @@
 
 #include <QTest>
 
-#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -90,16 +89,15 @@ void TestRoundTrip::generatedNotesComeBackByteForByte()
         driver.Click(IDC_CLEAR);
         driver.TypeNote(typed);
         driver.Click(IDC_SAVE);
-        QCOMPARE(driver.TakeBoxes(), std::vector{Box("Record Added!", "Query Success!")});
+        QCOMPARE(driver.TakeBoxes(), Boxes{kAdded});
 
         driver.Type(IDC_SEARCHTEXT, "rt" + std::to_string(i) + "|");
         driver.Click(IDC_SEARCH);
         driver.DoubleClick(subject);
-        QCOMPARE(driver.TakeBoxes(), std::vector<RecordedBox>{});
+        QCOMPARE(driver.TakeBoxes(), Boxes{});
         // The date is shown as stored, the other four decoded.
         NoteRow expected = typed;
-        std::replace(expected.date->begin(), expected.date->end(), '\'', '^');
-        std::replace(expected.date->begin(), expected.date->end(), '\\', '`');
+        expected.date = StoredForm(*typed.date);
         const CNotesDlg& dialog = driver.Dialog();
         const NoteRow opened = Note(dialog.m_strDate.str(), dialog.m_strSubject.str(), dialog.m_strKeywords.str(),
                                     dialog.m_strNotes.str(), dialog.m_strRemarks.str());

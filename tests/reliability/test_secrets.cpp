@@ -5,7 +5,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -21,11 +20,6 @@ std::vector<std::string> g_messages;
 void RecordMessage(QtMsgType, const QMessageLogContext&, const QString& message)
 {
     g_messages.push_back(message.toStdString());
-}
-
-bool Holds(const QByteArray& haystack, const char* needle)
-{
-    return haystack.contains(needle);
 }
 
 } // namespace
@@ -90,9 +84,9 @@ void TestSecrets::passwordReachesNoLogOrStatement()
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray logged = file.readAll();
     // The log saw the commands, so it would have seen the password too.
-    QVERIFY(Holds(logged, "DELETE FROM kivrano_info WHERE Subject='second'"));
-    QVERIFY(Holds(logged, kLogin));
-    QVERIFY(!Holds(logged, "Zebra"));
+    QVERIFY(logged.contains("DELETE FROM kivrano_info WHERE Subject='second'"));
+    QVERIFY(logged.contains(kLogin));
+    QVERIFY(!logged.contains("Zebra"));
     for (const std::string& message : g_messages)
         QVERIFY2(message.find("Zebra") == std::string::npos, message.c_str());
 }

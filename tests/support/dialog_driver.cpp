@@ -104,28 +104,30 @@ void DialogDriver::Click(int id)
 
 namespace {
 
-constexpr int kNoteBoxes[] = {IDC_DATE, IDC_SUBJECT, IDC_KEYWORDS, IDC_NOTES, IDC_REMARKS};
-
-std::optional<std::string>* NoteField(NoteRow& note, int index)
-{
-    std::optional<std::string>* fields[] = {&note.date, &note.subject, &note.keywords, &note.notes, &note.remarks};
-    return fields[index];
-}
+// The fields behind kNoteBoxes, in the same order.
+constexpr std::optional<std::string> NoteRow::*kNoteFields[] = {&NoteRow::date, &NoteRow::subject,
+                                                               &NoteRow::keywords, &NoteRow::notes,
+                                                               &NoteRow::remarks};
 
 } // namespace
 
 void DialogDriver::TypeNote(const NoteRow& note)
 {
-    NoteRow typed = note;
-    for (int index = 0; index < 5; ++index)
-        Type(kNoteBoxes[index], NoteField(typed, index)->value_or(""));
+    // By reference: a note can be a megabyte.
+    for (int index = 0; index < 5; ++index) {
+        const std::optional<std::string>& field = note.*kNoteFields[index];
+        if (field)
+            Type(kNoteBoxes[index], *field);
+        else
+            Type(kNoteBoxes[index], std::string());
+    }
 }
 
 NoteRow DialogDriver::ShownNote() const
 {
     NoteRow shown;
     for (int index = 0; index < 5; ++index)
-        *NoteField(shown, index) = Text(kNoteBoxes[index]);
+        shown.*kNoteFields[index] = Text(kNoteBoxes[index]);
     return shown;
 }
 
@@ -176,7 +178,7 @@ void DialogDriver::LogIn()
         qWarning("unexpected box at login: %s / %s", box.caption.c_str(), box.text.c_str());
 }
 
-std::vector<RecordedBox> DialogDriver::TakeBoxes()
+Boxes DialogDriver::TakeBoxes()
 {
     return std::exchange(m_boxes, {});
 }
@@ -196,4 +198,11 @@ bool operator==(const RecordedBox& recorded, const RecordedBox& expected)
 RecordedBox Box(std::string text, std::string caption, UINT type)
 {
     return {std::move(text), std::move(caption), type, -1};
+}
+
+void VerifyOneError(const Boxes& boxes, const char* caption, const char* text)
+{
+    QCOMPARE(boxes.size(), 1u);
+    QCOMPARE(boxes[0].caption, std::string(caption));
+    QVERIFY2(boxes[0].text.find(text) != std::string::npos, boxes[0].text.c_str());
 }

@@ -3,12 +3,13 @@
 #include "dialog/notes_dlg.h"
 #include "test_server.h"
 
-#include <QStringList>
-
 #include <string>
 #include <vector>
 
 class QWidget;
+
+// The ids of the five note boxes, in table order.
+inline constexpr int kNoteBoxes[] = {IDC_DATE, IDC_SUBJECT, IDC_KEYWORDS, IDC_NOTES, IDC_REMARKS};
 
 // A message box the dialog asked for, with what the server looked like then.
 struct RecordedBox {
@@ -19,6 +20,8 @@ struct RecordedBox {
     // the driver was told not to look.
     int openConnections;
 };
+
+using Boxes = std::vector<RecordedBox>;
 
 // The real notes dialog on real widgets, driven the way a user would: by
 // control id, through the widgets. Every message box is recorded and
@@ -52,7 +55,7 @@ public:
     void LogIn();
 
     // Takes the boxes recorded so far.
-    std::vector<RecordedBox> TakeBoxes();
+    Boxes TakeBoxes();
     // Whether boxes record the server's open connections (a hung server
     // would make that wait).
     void SetObserveConnections(bool observe) { m_observeConnections = observe; }
@@ -61,7 +64,7 @@ public:
 
 private:
     CNotesDlg m_dialog;
-    std::vector<RecordedBox> m_boxes;
+    Boxes m_boxes;
     bool m_observeConnections = true;
 };
 
@@ -70,3 +73,12 @@ bool operator==(const RecordedBox& recorded, const RecordedBox& expected);
 
 // An expected box; openConnections is not compared.
 RecordedBox Box(std::string text, std::string caption, UINT type = MB_OK | MB_ICONEXCLAMATION);
+
+inline const RecordedBox kAdded = Box("Record Added!", "Query Success!");
+inline const RecordedBox kUpdated = Box("Record Updated!", "Query Success!");
+inline const RecordedBox kDeleted = Box("Record Deleted!", "Query Success!");
+inline const RecordedBox kNothingSelected = Box("No item selected!", "Item Selection Error", MB_OK | MB_ICONERROR);
+
+// Exactly one box, with this caption and a text holding this part; the
+// rest of a server's message varies with its version.
+void VerifyOneError(const Boxes& boxes, const char* caption, const char* text);

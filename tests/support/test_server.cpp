@@ -52,6 +52,13 @@ NoteRow Note(std::string date, std::string subject, std::string keywords, std::s
     return {std::move(date), std::move(subject), std::move(keywords), std::move(notes), std::move(remarks)};
 }
 
+std::string StoredForm(std::string text)
+{
+    std::replace(text.begin(), text.end(), '\'', '^');
+    std::replace(text.begin(), text.end(), '\\', '`');
+    return text;
+}
+
 char* toString(const NoteRow& row)
 {
     QByteArray text = "(";

@@ -19,6 +19,10 @@ struct NoteRow {
 NoteRow Note(std::string date, std::string subject, std::string keywords, std::string notes,
              std::string remarks);
 
+// A text as the table keeps it: ' as ^ and \ as `. Written out here, not
+// taken from the program, so tests check its encoder.
+std::string StoredForm(std::string text);
+
 // Lets QCOMPARE print rows.
 char* toString(const NoteRow& row);
 char* toString(const std::vector<NoteRow>& rows);
