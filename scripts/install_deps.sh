@@ -24,5 +24,7 @@ done
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
 export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -q
-$sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+# Wait for another install in progress rather than fail on its lock.
+apt=(apt-get -q -o DPkg::Lock::Timeout=600)
+$sudo "${apt[@]}" update
+$sudo "${apt[@]}" install -y --no-install-recommends "${missing[@]}"
