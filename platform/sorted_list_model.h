@@ -7,9 +7,10 @@
 #include <string>
 #include <vector>
 
-// Entries in case-insensitive order, equal entries kept. Adding only
-// appends to a pending run, which is merged in at once, so filling the list
-// costs n log n rather than the n squared of inserting one by one.
+// Entries in the order of the user's locale, without regard to case, equal
+// entries kept. Adding only appends to a pending run, which is sorted in at
+// once, so filling the list costs n log n rather than the n squared of
+// inserting one by one.
 class SortedListModel : public QAbstractListModel {
     Q_OBJECT
 
@@ -19,7 +20,7 @@ public:
     void Add(std::string text) { m_pending.push_back(std::move(text)); }
     void Clear();
     bool HasPending() const { return !m_pending.empty(); }
-    // Merges the pending entries in; returns where the entry at trackedRow
+    // Sorts the pending entries in; returns where the entry at trackedRow
     // is afterwards (-1 stays -1).
     int MergePending(int trackedRow);
 
@@ -30,11 +31,6 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
 
 private:
-    void SortPending();
-
     std::vector<std::string> m_entries;
     std::vector<std::string> m_pending;
 };
-
-// Case-insensitive order of two UTF-8 texts, by Unicode case folding.
-bool CaseInsensitiveLess(const std::string& left, const std::string& right);

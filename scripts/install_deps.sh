@@ -12,19 +12,42 @@ packages=(
     # The stored-form fuzz target needs clang's libFuzzer; the injection
     # tests build a Shift-JIS locale of their own.
     clang libclang-rt-14-dev locales
+    # The subject list sorts by ICU collation; its tests run under the
+    # locales generated below.
+    libicu-dev locales
 )
+# Locales the tests sort under, generated the Debian way so that an upgrade
+# of the locales package keeps them.
+locales=(de_DE.UTF-8 sv_SE.UTF-8 fr_FR.UTF-8)
 
 missing=()
 for package in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'ok installed' \
         || missing+=("$package")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
 
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
-export DEBIAN_FRONTEND=noninteractive
-# Wait for another install in progress rather than fail on its lock.
-apt=(apt-get -q -o DPkg::Lock::Timeout=600)
-$sudo "${apt[@]}" update
-$sudo "${apt[@]}" install -y --no-install-recommends "${missing[@]}"
+if [ ${#missing[@]} -gt 0 ]; then
+    export DEBIAN_FRONTEND=noninteractive
+    # Wait for another install in progress rather than fail on its lock.
+    apt=(apt-get -q -o DPkg::Lock::Timeout=600)
+    $sudo "${apt[@]}" update
+    $sudo "${apt[@]}" install -y --no-install-recommends "${missing[@]}"
+fi
+
+ungenerated=()
+for locale in "${locales[@]}"; do
+    [ "$(LC_ALL=$locale locale charmap 2>/dev/null)" = UTF-8 ] || ungenerated+=("$locale")
+done
+if [ ${#ungenerated[@]} -gt 0 ]; then
+    for locale in "${ungenerated[@]}"; do
+        line="$locale ${locale#*.}"
+        if grep -q "^# *$line\$" /etc/locale.gen; then
+            $sudo sed -i "s/^# *$line\$/$line/" /etc/locale.gen
+        elif ! grep -q "^$line\$" /etc/locale.gen; then
+            echo "$line" | $sudo tee -a /etc/locale.gen >/dev/null
+        fi
+    done
+    $sudo locale-gen
+fi

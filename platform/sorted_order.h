@@ -1,0 +1,14 @@
+#pragma once
+
+// The sort of the list's entries, for the layer's own sources only.
+
+#include "platform/collation.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The indexes of the texts in the collation's order. Texts the collation
+// holds equal order by their bytes, that is by code point, and identical
+// texts by index, so the same texts always come out the same way.
+std::vector<std::uint32_t> SortedOrder(const std::vector<std::string>& texts, const Collation& collation);
