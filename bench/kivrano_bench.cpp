@@ -33,12 +33,15 @@ constexpr int kStartRuns = 10;
 constexpr int kClientRuns = 5;
 
 constexpr double kSingleNoteTarget = 1.15;
-constexpr double kSearchTarget = 1.5;
+constexpr double kSearchTarget = 1.3;
 constexpr double kGrowthTarget = 3.3;
 constexpr double kBytesPerSubjectTarget = 200;
 constexpr double kStartTarget = 1.3;
 
 const BareLogin kLogin{TestServer::kLoginId, TestServer::kPassword};
+
+// The searches run once more under a language's collation.
+constexpr const char* kCollatedLocale = "de_DE.UTF-8";
 
 // About a kilobyte, with the apostrophes and backslashes that make storing
 // and showing a note do real work.
@@ -463,11 +466,10 @@ int main(int argc, char** argv)
     std::map<int, double> programSearch;
     std::vector<double> merges;
     std::vector<double> layouts;
-    for (const SearchSet& set : SearchSets()) {
-        const std::string name = "search returning " + WithCommas(set.expected) + " subjects";
+    auto MeasureSearch = [&](const SearchSet& set, const std::string& name) {
         Progress(name);
         const bool largest = &set == &SearchSets().back();
-        const Timings timings = Measure(name, kSearchRuns, [&](Trigger how) {
+        return Measure(name, kSearchRuns, [&](Trigger how) {
             const double ms = program.Search(set, how);
             if (largest && how == Trigger::Mouse) {
                 merges.push_back(program.LastMergeMs());
@@ -481,6 +483,11 @@ int main(int argc, char** argv)
             Require(static_cast<int>(subjects.size()) == set.expected, "the bare search listed another count");
             return ms;
         });
+    };
+    for (const SearchSet& set : SearchSets()) {
+        const std::string name = "search returning " + WithCommas(set.expected) + " subjects";
+        const bool largest = &set == &SearchSets().back();
+        const Timings timings = MeasureSearch(set, name);
         programSearch[set.expected] = Median(timings.program);
         table.Ratio(name, timings, largest ? kSearchTarget : 0);
     }
@@ -489,6 +496,18 @@ int main(int argc, char** argv)
                  Fixed(growth, 2) + "×", kGrowthTarget, "≤ " + Fixed(kGrowthTarget, 1));
     table.lines.push_back({"(info) of the 300,000 search: the list's merge (sort)", Ms(Median(merges))});
     table.lines.push_back({"(info) then the view's layout, not timed above", Ms(Median(layouts))});
+
+    // The list sorts by the user's locale: the same search with the keys of
+    // a real collation rather than folded code points.
+    const std::string runLocale = std::getenv("LC_ALL") ? std::getenv("LC_ALL") : "";
+    setenv("LC_ALL", kCollatedLocale, 1);
+    merges.clear();
+    const std::string collatedName =
+        "search returning " + WithCommas(SearchSets().back().expected) + " subjects, " + kCollatedLocale;
+    table.Ratio(collatedName, MeasureSearch(SearchSets().back(), collatedName), kSearchTarget);
+    table.lines.push_back({std::string("(info) of it: the list's merge (sort) by ") + kCollatedLocale,
+                           Ms(Median(merges))});
+    setenv("LC_ALL", runLocale.c_str(), 1);
 
     Progress("heap cost of listing 300,000 subjects");
     const ChildRun memoryRun = RunChild({KIVRANO_BENCH_MEMORY_PROBE, SearchSets().back().typed,
