@@ -3,46 +3,39 @@
 #include "platform/collation.h"
 #include "platform/sorted_order.h"
 
+#include <algorithm>
 #include <iterator>
 
 void SortedListModel::Clear()
 {
     beginResetModel();
     m_entries.clear();
+    m_rows.clear();
     m_pending.clear();
     endResetModel();
 }
 
 int SortedListModel::MergePending(int trackedRow)
 {
-    // The whole list is sorted again: it is empty or short whenever a
-    // command fills it, and one sort keeps one order for all its entries.
-    m_entries.reserve(m_entries.size() + m_pending.size());
-    std::move(m_pending.begin(), m_pending.end(), std::back_inserter(m_entries));
+    const int trackedEntry = trackedRow < 0 ? -1 : static_cast<int>(m_rows[static_cast<std::size_t>(trackedRow)]);
+    if (m_entries.empty()) {
+        m_entries.swap(m_pending);
+    } else {
+        m_entries.reserve(m_entries.size() + m_pending.size());
+        std::move(m_pending.begin(), m_pending.end(), std::back_inserter(m_entries));
+    }
     // Hand the pending run's buffer back: after a large search it is as
     // large as the list itself.
     std::vector<std::string>().swap(m_pending);
 
-    std::vector<std::uint32_t> order = SortedOrder(m_entries, Collation::ForEnvironment());
-    int newTrackedRow = -1;
-    for (std::size_t row = 0; row < order.size(); ++row)
-        if (static_cast<int>(order[row]) == trackedRow)
-            newTrackedRow = static_cast<int>(row);
-
+    // The whole list is sorted again: it is empty or short whenever a
+    // command fills it, and one sort keeps one order for all its entries.
+    std::vector<std::uint32_t> rows = SortedOrder(m_entries, Collation::ForEnvironment());
+    const auto tracked = std::find(rows.begin(), rows.end(), static_cast<std::uint32_t>(trackedEntry));
     beginResetModel();
-    // Puts each entry where the order says, cycle by cycle, without a copy.
-    for (std::uint32_t start = 0; start < order.size(); ++start) {
-        std::uint32_t at = start;
-        while (order[at] != start) {
-            const std::uint32_t from = order[at];
-            std::swap(m_entries[at], m_entries[from]);
-            order[at] = at;
-            at = from;
-        }
-        order[at] = at;
-    }
+    m_rows = std::move(rows);
     endResetModel();
-    return newTrackedRow;
+    return trackedEntry < 0 ? -1 : static_cast<int>(tracked - m_rows.begin());
 }
 
 int SortedListModel::rowCount(const QModelIndex& parent) const

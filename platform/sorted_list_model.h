@@ -4,6 +4,7 @@
 
 #include <QAbstractListModel>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -24,13 +25,16 @@ public:
     // is afterwards (-1 stays -1).
     int MergePending(int trackedRow);
 
-    int Count() const { return static_cast<int>(m_entries.size()); }
-    const std::string& At(int row) const { return m_entries[static_cast<std::size_t>(row)]; }
+    int Count() const { return static_cast<int>(m_rows.size()); }
+    const std::string& At(int row) const { return m_entries[m_rows[static_cast<std::size_t>(row)]]; }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
 
 private:
+    // The entries stay where they came in; rows say which is where, so
+    // that sorting moves four bytes per entry rather than its text.
     std::vector<std::string> m_entries;
+    std::vector<std::uint32_t> m_rows;
     std::vector<std::string> m_pending;
 };

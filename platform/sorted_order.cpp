@@ -75,6 +75,19 @@ void KeyAndSort(const std::vector<std::string>& texts, std::size_t begin, std::s
         run.entries.push_back({run.keys.data() + offsets[at], static_cast<std::uint32_t>(offsets[at + 1] - offsets[at]),
                                static_cast<std::uint32_t>(begin + at)});
     std::sort(run.entries.begin(), run.entries.end(), EntryLess(texts));
+
+    // The keys again in sorted order, so that the merges read each run's
+    // keys front to back instead of all over memory.
+    std::string sortedKeys;
+    sortedKeys.reserve(run.keys.size());
+    for (const Entry& entry : run.entries)
+        sortedKeys.append(entry.key, entry.keyLength);
+    run.keys = std::move(sortedKeys);
+    const char* key = run.keys.data();
+    for (Entry& entry : run.entries) {
+        entry.key = key;
+        key += entry.keyLength;
+    }
 }
 
 // Merges the sorted runs pairwise, the pairs of each round in parallel.
