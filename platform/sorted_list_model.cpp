@@ -24,8 +24,9 @@ int SortedListModel::MergePending(int trackedRow)
         m_entries.reserve(m_entries.size() + m_pending.size());
         std::move(m_pending.begin(), m_pending.end(), std::back_inserter(m_entries));
     }
-    // Hand the pending run's buffer back: after a large search it is as
-    // large as the list itself.
+    // Hand back what the pending run grew beyond its entries: after a large
+    // search that is as much as a third of the list.
+    m_entries.shrink_to_fit();
     std::vector<std::string>().swap(m_pending);
 
     // The whole list is sorted again: it is empty or short whenever a
