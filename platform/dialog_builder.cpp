@@ -3,6 +3,7 @@
 #include "platform/dialog.h"
 #include "platform/dialog_units.h"
 #include "platform/dialog_window.h"
+#include "platform/frame_style.h"
 #include "platform/gdi.h"
 #include "platform/list_box_widget.h"
 #include "platform/menu.h"
@@ -16,8 +17,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include <QFontMetrics>
+
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -126,16 +130,58 @@ Qt::FocusPolicy FocusPolicyOf(const ControlTemplate& control)
     }
 }
 
-// The desktop's font can be wider than the one the template was laid out
-// in; a label that would be cut grows to the right, up to the dialog's
-// margin, rather than lose its end.
-void FitStaticText(QLabel* label, int dialogWidth, int margin)
+// The narrowest width at which the label shows all of its text, wrapped
+// as it wraps, within its height; at least its own width.
+int FittingWidth(const QLabel* label, int widest)
+{
+    const QFontMetrics metrics = label->fontMetrics();
+    const QRect rect = label->geometry();
+    for (int width = rect.width(); width < widest; ++width) {
+        const QRect text = metrics.boundingRect(QRect(0, 0, width, rect.height()), Qt::TextWordWrap, label->text());
+        if (text.width() <= width && text.height() <= rect.height())
+            return width;
+    }
+    return widest;
+}
+
+// The span a label may grow across: inside the innermost group box around
+// it (or the dialog's margin), up to the nearest control on its row.
+std::pair<int, int> FreeSpan(const QWidget* label, const QRect& dialogArea, int margin)
 {
     const QRect rect = label->geometry();
-    if (label->heightForWidth(rect.width()) <= rect.height())
+    QRect area = dialogArea;
+    for (const QWidget* other : label->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (other != label && qobject_cast<const QGroupBox*>(other) && other->geometry().contains(rect)
+            && area.contains(other->geometry()))
+            area = other->geometry();
+    }
+    int left = area.left() + margin;
+    int right = area.right() - margin;
+    for (const QWidget* other : label->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        const QRect box = other->geometry();
+        if (other == label || qobject_cast<const QGroupBox*>(other) || box.bottom() < rect.top() || box.top() > rect.bottom())
+            continue;
+        if (box.left() > rect.right())
+            right = std::min(right, box.left() - margin);
+        else if (box.right() < rect.left())
+            left = std::max(left, box.right() + margin);
+    }
+    return {left, right};
+}
+
+// The desktop's font can be wider than the one the template was laid out
+// in. A label that would be cut grows into the free space beside it, to the
+// right first and then to the left, rather than lose its end.
+void FitStaticText(QLabel* label, const QRect& dialogArea, int margin)
+{
+    const QRect rect = label->geometry();
+    const auto [left, right] = FreeSpan(label, dialogArea, margin);
+    const int missing = FittingWidth(label, right - std::min(left, rect.left()) + 1) - rect.width();
+    if (missing <= 0)
         return;
-    const int needed = label->fontMetrics().horizontalAdvance(label->text()) + 2;
-    label->resize(std::min(needed, dialogWidth - margin - rect.x()), rect.height());
+    const int toRight = std::clamp(right - rect.right(), 0, missing);
+    const int toLeft = std::clamp(rect.left() - left, 0, missing - toRight);
+    label->setGeometry(rect.adjusted(-toLeft, 0, toRight, 0));
 }
 
 } // namespace
@@ -149,15 +195,20 @@ void BuildDialogControls(DialogWindow& window, CDialog& owner, const DialogTempl
         if (control.accessibleName)
             widget->setAccessibleName(QString::fromUtf8(control.accessibleName));
         widget->setFocusPolicy(FocusPolicyOf(control));
+        widget->setStyle(CrispFrameStyle());
         widget->setGeometry(units.ToPixels(control.x, control.y, control.cx, control.cy));
         if (control.kind == ControlKind::GroupBox)
             widget->lower();
         if (control.kind == ControlKind::Icon)
             widget->resize(GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON));
-        if (control.kind == ControlKind::StaticText)
-            FitStaticText(static_cast<QLabel*>(widget), units.ToPixels(0, 0, dialogTemplate.cx, 0).width(),
-                          units.ToPixels(0, 0, 7, 0).width());
     }
+    // Labels fit once every control is in place, so that they grow around
+    // their neighbours.
+    const QRect dialogArea = units.ToPixels(0, 0, dialogTemplate.cx, dialogTemplate.cy);
+    const int margin = units.ToPixels(0, 0, 2, 0).width();
+    for (QLabel* label : window.findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+        if (!label->text().isEmpty())
+            FitStaticText(label, dialogArea, margin);
 }
 
 CMenu StandardSystemMenu(unsigned style)
