@@ -21,7 +21,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <utility>
 
 namespace {
 
@@ -130,58 +129,70 @@ Qt::FocusPolicy FocusPolicyOf(const ControlTemplate& control)
     }
 }
 
-// The narrowest width at which the label shows all of its text, wrapped
-// as it wraps, within its height; at least its own width.
-int FittingWidth(const QLabel* label, int widest)
+// The smallest size that shows all of the label's text, wrapped as it
+// wraps: the narrowest width up to the widest that keeps its height, else
+// the widest and the height the text then needs, up to the tallest.
+QSize FittingSize(const QLabel* label, int widest, int tallest)
 {
     const QFontMetrics metrics = label->fontMetrics();
-    const QRect rect = label->geometry();
-    for (int width = rect.width(); width < widest; ++width) {
-        const QRect text = metrics.boundingRect(QRect(0, 0, width, rect.height()), Qt::TextWordWrap, label->text());
-        if (text.width() <= width && text.height() <= rect.height())
-            return width;
-    }
-    return widest;
+    const QSize size = label->size();
+    const auto heightAt = [&](int width) {
+        const QRect text = metrics.boundingRect(QRect(0, 0, width, tallest), Qt::TextWordWrap, label->text());
+        return text.width() <= width ? text.height() : tallest + 1;
+    };
+    for (int width = size.width(); width < widest; ++width)
+        if (heightAt(width) <= size.height())
+            return QSize(width, size.height());
+    return QSize(std::max(widest, size.width()), std::clamp(heightAt(widest), size.height(), tallest));
 }
 
-// The span a label may grow across: inside the innermost group box around
-// it (or the dialog's margin), up to the nearest control on its row.
-std::pair<int, int> FreeSpan(const QWidget* label, const QRect& dialogArea, int margin)
+// The room a label may grow into: inside the innermost group box around it
+// (or the dialog), sideways up to the nearest control on its row, down to
+// the nearest control below, clear of each by a pixel.
+QRect FreeRoom(const QWidget* label, const QRect& dialogArea)
 {
+    constexpr int clearance = 2;
     const QRect rect = label->geometry();
+    const auto siblings = label->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
     QRect area = dialogArea;
-    for (const QWidget* other : label->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    for (const QWidget* other : siblings) {
         if (other != label && qobject_cast<const QGroupBox*>(other) && other->geometry().contains(rect)
             && area.contains(other->geometry()))
             area = other->geometry();
     }
-    int left = area.left() + margin;
-    int right = area.right() - margin;
-    for (const QWidget* other : label->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    QRect room = area.adjusted(clearance, clearance, -clearance, -clearance);
+    for (const QWidget* other : siblings) {
         const QRect box = other->geometry();
         if (other == label || qobject_cast<const QGroupBox*>(other) || box.bottom() < rect.top() || box.top() > rect.bottom())
             continue;
         if (box.left() > rect.right())
-            right = std::min(right, box.left() - margin);
+            room.setRight(std::min(room.right(), box.left() - clearance));
         else if (box.right() < rect.left())
-            left = std::max(left, box.right() + margin);
+            room.setLeft(std::max(room.left(), box.right() + clearance));
     }
-    return {left, right};
+    for (const QWidget* other : siblings) {
+        const QRect box = other->geometry();
+        if (other != label && !qobject_cast<const QGroupBox*>(other) && box.top() > rect.bottom()
+            && box.right() >= room.left() && box.left() <= room.right())
+            room.setBottom(std::min(room.bottom(), box.top() - clearance));
+    }
+    return room;
 }
 
 // The desktop's font can be wider than the one the template was laid out
-// in. A label that would be cut grows into the free space beside it, to the
-// right first and then to the left, rather than lose its end.
-void FitStaticText(QLabel* label, const QRect& dialogArea, int margin)
+// in. A label that would be cut grows into the free room beside it, to the
+// right first and then to the left, and takes more lines below when a line
+// cannot hold it, rather than lose its end.
+void FitStaticText(QLabel* label, const QRect& dialogArea)
 {
     const QRect rect = label->geometry();
-    const auto [left, right] = FreeSpan(label, dialogArea, margin);
-    const int missing = FittingWidth(label, right - std::min(left, rect.left()) + 1) - rect.width();
-    if (missing <= 0)
-        return;
-    const int toRight = std::clamp(right - rect.right(), 0, missing);
-    const int toLeft = std::clamp(rect.left() - left, 0, missing - toRight);
-    label->setGeometry(rect.adjusted(-toLeft, 0, toRight, 0));
+    const QRect room = FreeRoom(label, dialogArea);
+    const QSize needed = FittingSize(label, room.right() - std::min(room.left(), rect.left()) + 1,
+                                     std::max(room.bottom(), rect.bottom()) - rect.top() + 1);
+    const int missing = needed.width() - rect.width();
+    const int toRight = std::clamp(room.right() - rect.right(), 0, std::max(missing, 0));
+    const int toLeft = std::clamp(rect.left() - room.left(), 0, std::max(missing - toRight, 0));
+    label->setGeometry(rect.adjusted(-toLeft, 0, toRight, needed.height() - rect.height()));
 }
 
 } // namespace
@@ -205,10 +216,9 @@ void BuildDialogControls(DialogWindow& window, CDialog& owner, const DialogTempl
     // Labels fit once every control is in place, so that they grow around
     // their neighbours.
     const QRect dialogArea = units.ToPixels(0, 0, dialogTemplate.cx, dialogTemplate.cy);
-    const int margin = units.ToPixels(0, 0, 2, 0).width();
     for (QLabel* label : window.findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
         if (!label->text().isEmpty())
-            FitStaticText(label, dialogArea, margin);
+            FitStaticText(label, dialogArea);
 }
 
 CMenu StandardSystemMenu(unsigned style)

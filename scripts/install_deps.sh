@@ -12,6 +12,11 @@ packages=(
     # The stored-form fuzz target needs clang's libFuzzer; the injection
     # tests build a Shift-JIS locale of their own.
     clang libclang-rt-14-dev locales
+    # Glyphs for every script the notes may hold (CJK, Arabic, Hebrew,
+    # emoji), and the screen-reader bus and client the accessibility test
+    # reads the window through.
+    fonts-noto-core fonts-noto-cjk fonts-noto-color-emoji
+    at-spi2-core dbus python3-pyatspi gir1.2-atspi-2.0
 )
 
 missing=()
