@@ -3,6 +3,7 @@
 #include "platform/dialog.h"
 #include "platform/dialog_units.h"
 #include "platform/dialog_window.h"
+#include "platform/frame_style.h"
 #include "platform/gdi.h"
 #include "platform/list_box_widget.h"
 #include "platform/menu.h"
@@ -15,6 +16,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+
+#include <QFontMetrics>
 
 #include <algorithm>
 #include <limits>
@@ -126,16 +129,70 @@ Qt::FocusPolicy FocusPolicyOf(const ControlTemplate& control)
     }
 }
 
+// The smallest size that shows all of the label's text, wrapped as it
+// wraps: the narrowest width up to the widest that keeps its height, else
+// the widest and the height the text then needs, up to the tallest.
+QSize FittingSize(const QLabel* label, int widest, int tallest)
+{
+    const QFontMetrics metrics = label->fontMetrics();
+    const QSize size = label->size();
+    const auto heightAt = [&](int width) {
+        const QRect text = metrics.boundingRect(QRect(0, 0, width, tallest), Qt::TextWordWrap, label->text());
+        return text.width() <= width ? text.height() : tallest + 1;
+    };
+    for (int width = size.width(); width < widest; ++width)
+        if (heightAt(width) <= size.height())
+            return QSize(width, size.height());
+    return QSize(std::max(widest, size.width()), std::clamp(heightAt(widest), size.height(), tallest));
+}
+
+// The room a label may grow into: inside the innermost group box around it
+// (or the dialog), sideways up to the nearest control on its row, down to
+// the nearest control below, clear of each by a pixel.
+QRect FreeRoom(const QWidget* label, const QRect& dialogArea)
+{
+    constexpr int clearance = 2;
+    const QRect rect = label->geometry();
+    const auto siblings = label->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    QRect area = dialogArea;
+    for (const QWidget* other : siblings) {
+        if (other != label && qobject_cast<const QGroupBox*>(other) && other->geometry().contains(rect)
+            && area.contains(other->geometry()))
+            area = other->geometry();
+    }
+    QRect room = area.adjusted(clearance, clearance, -clearance, -clearance);
+    for (const QWidget* other : siblings) {
+        const QRect box = other->geometry();
+        if (other == label || qobject_cast<const QGroupBox*>(other) || box.bottom() < rect.top() || box.top() > rect.bottom())
+            continue;
+        if (box.left() > rect.right())
+            room.setRight(std::min(room.right(), box.left() - clearance));
+        else if (box.right() < rect.left())
+            room.setLeft(std::max(room.left(), box.right() + clearance));
+    }
+    for (const QWidget* other : siblings) {
+        const QRect box = other->geometry();
+        if (other != label && !qobject_cast<const QGroupBox*>(other) && box.top() > rect.bottom()
+            && box.right() >= room.left() && box.left() <= room.right())
+            room.setBottom(std::min(room.bottom(), box.top() - clearance));
+    }
+    return room;
+}
+
 // The desktop's font can be wider than the one the template was laid out
-// in; a label that would be cut grows to the right, up to the dialog's
-// margin, rather than lose its end.
-void FitStaticText(QLabel* label, int dialogWidth, int margin)
+// in. A label that would be cut grows into the free room beside it, to the
+// right first and then to the left, and takes more lines below when a line
+// cannot hold it, rather than lose its end.
+void FitStaticText(QLabel* label, const QRect& dialogArea)
 {
     const QRect rect = label->geometry();
-    if (label->heightForWidth(rect.width()) <= rect.height())
-        return;
-    const int needed = label->fontMetrics().horizontalAdvance(label->text()) + 2;
-    label->resize(std::min(needed, dialogWidth - margin - rect.x()), rect.height());
+    const QRect room = FreeRoom(label, dialogArea);
+    const QSize needed = FittingSize(label, room.right() - std::min(room.left(), rect.left()) + 1,
+                                     std::max(room.bottom(), rect.bottom()) - rect.top() + 1);
+    const int missing = needed.width() - rect.width();
+    const int toRight = std::clamp(room.right() - rect.right(), 0, std::max(missing, 0));
+    const int toLeft = std::clamp(rect.left() - room.left(), 0, std::max(missing - toRight, 0));
+    label->setGeometry(rect.adjusted(-toLeft, 0, toRight, needed.height() - rect.height()));
 }
 
 } // namespace
@@ -149,15 +206,19 @@ void BuildDialogControls(DialogWindow& window, CDialog& owner, const DialogTempl
         if (control.accessibleName)
             widget->setAccessibleName(QString::fromUtf8(control.accessibleName));
         widget->setFocusPolicy(FocusPolicyOf(control));
+        widget->setStyle(CrispFrameStyle());
         widget->setGeometry(units.ToPixels(control.x, control.y, control.cx, control.cy));
         if (control.kind == ControlKind::GroupBox)
             widget->lower();
         if (control.kind == ControlKind::Icon)
             widget->resize(GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON));
-        if (control.kind == ControlKind::StaticText)
-            FitStaticText(static_cast<QLabel*>(widget), units.ToPixels(0, 0, dialogTemplate.cx, 0).width(),
-                          units.ToPixels(0, 0, 7, 0).width());
     }
+    // Labels fit once every control is in place, so that they grow around
+    // their neighbours.
+    const QRect dialogArea = units.ToPixels(0, 0, dialogTemplate.cx, dialogTemplate.cy);
+    for (QLabel* label : window.findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+        if (!label->text().isEmpty())
+            FitStaticText(label, dialogArea);
 }
 
 CMenu StandardSystemMenu(unsigned style)

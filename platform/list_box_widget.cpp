@@ -20,6 +20,17 @@ public:
         return size;
     }
 
+protected:
+    // Each entry reads in its own direction, from its first strong
+    // character, as the desktop's text widgets do; it stays at the left
+    // edge, where the list scrolls from.
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->direction = option->text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+        option->displayAlignment = Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignVCenter;
+    }
+
 private:
     ListBoxWidget* m_list;
 };

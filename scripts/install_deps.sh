@@ -14,7 +14,12 @@ packages=(
     clang libclang-rt-14-dev locales
     # The subject list sorts by ICU collation; its tests run under the
     # locales generated below.
-    libicu-dev locales
+    libicu-dev
+    # Glyphs for every script the notes may hold (CJK, Arabic, Hebrew,
+    # emoji), and the screen-reader bus and client the accessibility test
+    # reads the window through.
+    fonts-noto-core fonts-noto-cjk fonts-noto-color-emoji
+    at-spi2-core dbus python3-pyatspi gir1.2-atspi-2.0
 )
 # Locales the tests sort under, generated the Debian way so that an upgrade
 # of the locales package keeps them.

@@ -1,0 +1,79 @@
+"""What a screen reader learns of Kivrano over AT-SPI: each box is named by
+its label, each button by its text, the list by its label, and a message box
+is an alert named by its caption that holds its text.
+
+Run with Debian's python3, which has pyatspi."""
+import sys
+import time
+
+import pyatspi
+
+BOXES = {"Login ID", "Password", "Search text", "Date", "Subject", "Keywords", "Notes", "Remarks"}
+BUTTONS = {"Login", "Search", "Save", "Delete", "Clear", "Reload", "Logout", "Close"}
+LIST = "List of Subjects"
+PATIENCE = 15
+
+
+def wait_for(what, find):
+    deadline = time.monotonic() + PATIENCE
+    while time.monotonic() < deadline:
+        found = find()
+        if found is not None:
+            return found
+        time.sleep(0.1)
+    sys.exit(f"atspi: {what} did not appear within {PATIENCE} s")
+
+
+def children(accessible):
+    return [child for child in accessible if child is not None]
+
+
+def application():
+    desktop = pyatspi.Registry.getDesktop(0)
+    return next((app for app in children(desktop) if app.name == "kivrano" and app.childCount > 0), None)
+
+
+def named(accessible, role):
+    return {child.name: child for child in children(accessible) if child.getRoleName() == role}
+
+
+def main():
+    app = wait_for("kivrano's accessible tree", application)
+    dialog = next(window for window in children(app) if window.name == "Kivrano - Press F1 Key for help")
+    boxes = {**named(dialog, "text"), **named(dialog, "password text")}
+    buttons = named(dialog, "push button")
+    lists = named(dialog, "list")
+    failures = []
+    if set(boxes) != BOXES:
+        failures.append(f"the boxes are named {sorted(boxes)}, not {sorted(BOXES)}")
+    if set(buttons) != BUTTONS:
+        failures.append(f"the buttons are named {sorted(buttons)}, not {sorted(BUTTONS)}")
+    if set(lists) != {LIST}:
+        failures.append(f"the list is named {sorted(lists)}, not {LIST!r}")
+    labels = set(named(dialog, "label"))
+    for box in BOXES - {"Search text"}:
+        if box + ":" not in labels:
+            failures.append(f"no label '{box}:' shows beside the box named {box!r}")
+    if LIST not in labels:
+        failures.append(f"no label {LIST!r} shows above the list")
+
+    # Login with no login id is refused in a message box; press it as a
+    # screen reader user would, through its action.
+    login = buttons.get("Login")
+    if login is None:
+        sys.exit("atspi: " + "; ".join(failures))
+    login.queryAction().doAction(0)
+    alert = wait_for("the message box", lambda: next(
+        (window for window in children(app) if window.getRoleName() == "alert"), None))
+    if alert.name != "Input Error!":
+        failures.append(f"the message box is announced as {alert.name!r}, not 'Input Error!'")
+    if "Please enter Login ID!" not in named(alert, "label"):
+        failures.append("the message box's text is not among what it announces")
+    if not alert.getState().contains(pyatspi.STATE_ACTIVE):
+        failures.append("the message box is not the active window, so it is not announced")
+    if failures:
+        sys.exit("atspi: " + "; ".join(failures))
+    print("atspi: every name as expected")
+
+
+main()

@@ -1,0 +1,116 @@
+// Under Fusion with a dark palette every text stays readable: each label's
+// and button's ink against the background it is drawn on, measured on the
+// rendered window, reaches the 4.5 : 1 that WCAG asks of body text.
+#include "rendered.h"
+
+#include "dialog/about_dlg.h"
+#include "dialog_driver.h"
+#include "platform/message_box.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPalette>
+#include <QPushButton>
+#include <QStyleFactory>
+#include <QTest>
+
+namespace {
+
+// A dark palette as the desktop's dark colour schemes give one.
+QPalette DarkPalette()
+{
+    QPalette palette;
+    palette.setColor(QPalette::Window, QColor(0x2b, 0x2b, 0x2b));
+    palette.setColor(QPalette::WindowText, QColor(0xe6, 0xe6, 0xe6));
+    palette.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x1e));
+    palette.setColor(QPalette::AlternateBase, QColor(0x33, 0x33, 0x33));
+    palette.setColor(QPalette::Text, QColor(0xe6, 0xe6, 0xe6));
+    palette.setColor(QPalette::Button, QColor(0x3a, 0x3a, 0x3a));
+    palette.setColor(QPalette::ButtonText, QColor(0xe6, 0xe6, 0xe6));
+    palette.setColor(QPalette::Highlight, QColor(0x2a, 0x6f, 0xb8));
+    palette.setColor(QPalette::HighlightedText, Qt::white);
+    palette.setColor(QPalette::Light, QColor(0x50, 0x50, 0x50));
+    palette.setColor(QPalette::Midlight, QColor(0x40, 0x40, 0x40));
+    palette.setColor(QPalette::Mid, QColor(0x70, 0x70, 0x70));
+    palette.setColor(QPalette::Dark, QColor(0x18, 0x18, 0x18));
+    palette.setColor(QPalette::Shadow, Qt::black);
+    palette.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x80, 0x80, 0x80));
+    palette.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x80, 0x80, 0x80));
+    palette.setColor(QPalette::Disabled, QPalette::Text, QColor(0x80, 0x80, 0x80));
+    return palette;
+}
+
+// Disabled buttons are exempt, as WCAG exempts inactive controls.
+void VerifyTextsReadable(QWidget* window)
+{
+    const QImage image = Rendered(window);
+    KeepArtefact(image, QStringLiteral("dark-") + window->objectName());
+    QList<QWidget*> texts;
+    for (QLabel* label : window->findChildren<QLabel*>())
+        if (!label->text().isEmpty() && label->isVisible())
+            texts << label;
+    for (QPushButton* button : window->findChildren<QPushButton*>())
+        if (button->isEnabled())
+            texts << button;
+    QVERIFY(!texts.isEmpty());
+    for (QWidget* text : texts) {
+        const double contrast = InkContrast(image, DeviceRect(text).toAlignedRect());
+        QVERIFY2(contrast >= 4.5, qPrintable(QStringLiteral("'%1' shows at %2 : 1")
+                                                 .arg(text->property("text").toString())
+                                                 .arg(contrast, 0, 'f', 2)));
+    }
+}
+
+} // namespace
+
+class TestDarkPalette : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void notesDialog();
+    void aboutBox();
+    void messageBox();
+};
+
+void TestDarkPalette::initTestCase()
+{
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setPalette(DarkPalette());
+}
+
+void TestDarkPalette::notesDialog()
+{
+    DialogDriver driver;
+    QWidget* window = driver.Dialog().GetWidget();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    VerifyTextsReadable(window);
+}
+
+void TestDarkPalette::aboutBox()
+{
+    DialogDriver driver;
+    CAboutDlg about;
+    QVERIFY(about.Create());
+    QVERIFY(QTest::qWaitForWindowExposed(about.GetWidget()));
+    VerifyTextsReadable(about.GetWidget());
+}
+
+void TestDarkPalette::messageBox()
+{
+    DialogDriver driver;
+    QWidget* owner = driver.Dialog().GetWidget();
+    QVERIFY(QTest::qWaitForWindowExposed(owner));
+    SetMessageBoxHook({});
+    const bool seen = WhileModal(
+        [&] { ShowMessageBox(owner, "Please enter Login ID!", "Input Error!", MB_OK | MB_ICONEXCLAMATION); },
+        [&](QWidget* box) {
+            QVERIFY(QTest::qWaitForWindowExposed(box));
+            box->setObjectName(QStringLiteral("message"));
+            VerifyTextsReadable(box);
+        });
+    QVERIFY(seen);
+}
+
+QTEST_MAIN(TestDarkPalette)
+#include "test_dark_palette.moc"
