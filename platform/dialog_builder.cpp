@@ -182,13 +182,16 @@ QRect FreeRoom(const QWidget* label, const QRect& dialogArea)
 // The desktop's font can be wider than the one the template was laid out
 // in. A label that would be cut grows into the free room beside it, to the
 // right first and then to the left, and takes more lines below when a line
-// cannot hold it, rather than lose its end.
+// cannot hold it, rather than lose its end. A label that needs more lines
+// anyway keeps its left edge, in line with the labels above it.
 void FitStaticText(QLabel* label, const QRect& dialogArea)
 {
     const QRect rect = label->geometry();
     const QRect room = FreeRoom(label, dialogArea);
-    const QSize needed = FittingSize(label, room.right() - std::min(room.left(), rect.left()) + 1,
-                                     std::max(room.bottom(), rect.bottom()) - rect.top() + 1);
+    const int tallest = std::max(room.bottom(), rect.bottom()) - rect.top() + 1;
+    QSize needed = FittingSize(label, room.right() - std::min(room.left(), rect.left()) + 1, tallest);
+    if (needed.height() > rect.height())
+        needed = FittingSize(label, std::max(room.right(), rect.right()) - rect.left() + 1, tallest);
     const int missing = needed.width() - rect.width();
     const int toRight = std::clamp(room.right() - rect.right(), 0, std::max(missing, 0));
     const int toLeft = std::clamp(rect.left() - room.left(), 0, std::max(missing - toRight, 0));
