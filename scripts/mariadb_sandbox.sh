@@ -34,9 +34,15 @@ login=$(id -un)
 
 # Our own clients read no option files, so a ~/.my.cnf cannot redirect them.
 client=(--no-defaults --socket="$sock" --user="$login")
-# Small and fast rather than durable: the data is throwaway or personal.
+# A user's notes live here: a commit is on disk before the client hears of
+# it (redo log synced at every commit, pages written twice so a torn write
+# can be repaired). A note may fill its 16 MB column and a statement carries
+# five fields, so packets may be far larger than the default 16 MB.
 server_opts=(--innodb-buffer-pool-size=64M --innodb-log-file-size=16M
-    --innodb-flush-log-at-trx-commit=2)
+    --innodb-flush-log-at-trx-commit=1 --innodb-doublewrite=1
+    --max-allowed-packet=256M)
+# Tests append server options of their own (later ones win).
+read -r -a extra_opts <<<"${KIVRANO_SANDBOX_SERVER_OPTIONS:-}"
 # mariadbd refuses to run as root unless told to.
 as_root=()
 [ "$(id -u)" -ne 0 ] || as_root=(--user=root)
@@ -153,7 +159,7 @@ start() {
     setsid mariadbd --no-defaults "${as_root[@]}" \
         --datadir="$data" --socket="$sock" --pid-file="$pidfile" --log-error="$log" \
         --skip-networking \
-        "${server_opts[@]}" --character-set-server=utf8mb4 \
+        "${server_opts[@]}" --character-set-server=utf8mb4 "${extra_opts[@]}" \
         </dev/null >>"$log" 2>&1 &
     await "$!"
     load_schema
