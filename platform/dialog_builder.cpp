@@ -7,6 +7,7 @@
 #include "platform/gdi.h"
 #include "platform/list_box_widget.h"
 #include "platform/menu.h"
+#include "platform/note_text_edit.h"
 #include "platform/qt_bridge.h"
 #include "platform/resources.h"
 #include "platform/win_app.h"
@@ -27,7 +28,7 @@ namespace {
 QWidget* CreateEditBox(const ControlTemplate& control, QWidget* parent)
 {
     if (control.style & ES_MULTILINE) {
-        auto* edit = new QPlainTextEdit(parent);
+        auto* edit = new NoteTextEdit(parent);
         edit->setTabChangesFocus(true);
         edit->setLineWrapMode(QPlainTextEdit::WidgetWidth);
         edit->setVerticalScrollBarPolicy((control.style & WS_VSCROLL) ? Qt::ScrollBarAlwaysOn

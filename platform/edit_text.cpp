@@ -1,9 +1,9 @@
 #include "platform/edit_text.h"
 
+#include "platform/note_text_edit.h"
 #include "platform/qt_bridge.h"
 
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QTextDocument>
 
 namespace {
@@ -14,18 +14,9 @@ bool IsUnedited(const QWidget* edit)
 {
     if (const auto* line = qobject_cast<const QLineEdit*>(edit))
         return !line->isModified();
-    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(edit))
-        return !plain->document()->isModified();
+    if (const auto* multiLine = qobject_cast<const NoteTextEdit*>(edit))
+        return !multiLine->document()->isModified();
     return false;
-}
-
-QString MultiLineText(const QPlainTextEdit* plain)
-{
-    // toPlainText() would turn no-break spaces into spaces; the raw text
-    // keeps them and marks each line break as a paragraph separator.
-    QString text = plain->document()->toRawText();
-    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-    return text;
 }
 
 } // namespace
@@ -41,8 +32,8 @@ CString GetEditText(const QWidget* edit)
     }
     if (const auto* line = qobject_cast<const QLineEdit*>(edit))
         return FromQString(line->text());
-    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(edit))
-        return FromQString(MultiLineText(plain));
+    if (const auto* multiLine = qobject_cast<const NoteTextEdit*>(edit))
+        return FromQString(multiLine->NoteText());
     return {};
 }
 
@@ -53,10 +44,10 @@ void SetEditText(QWidget* edit, const CString& text)
         if (line->text() != shown)
             line->setText(shown);
         line->setModified(false);
-    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(edit)) {
-        if (MultiLineText(plain) != shown)
-            plain->setPlainText(QString(shown).replace(QLatin1String("\r\n"), QLatin1String("\n")));
-        plain->document()->setModified(false);
+    } else if (auto* multiLine = qobject_cast<NoteTextEdit*>(edit)) {
+        if (multiLine->NoteText() != shown)
+            multiLine->SetNoteText(QString(shown).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+        multiLine->document()->setModified(false);
     } else {
         return;
     }

@@ -2,13 +2,15 @@
 
 #include "app/notes_app.h"
 #include "platform/message_box.h"
+#include "platform/note_text_edit.h"
 #include "test_server.h"
 
 #include <mysql++/exceptions.h>
 
 #include <QLineEdit>
 #include <QListView>
-#include <QPlainTextEdit>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QPushButton>
 #include <QTest>
 
@@ -73,8 +75,8 @@ std::string DialogDriver::Text(int id) const
     QWidget* control = Control(id);
     if (auto* line = qobject_cast<QLineEdit*>(control))
         return line->text().toStdString();
-    if (auto* plain = qobject_cast<QPlainTextEdit*>(control))
-        return plain->toPlainText().toStdString();
+    if (auto* multiLine = qobject_cast<NoteTextEdit*>(control))
+        return multiLine->NoteText().toStdString();
     qFatal("control %d holds no text", id);
 }
 
@@ -86,9 +88,11 @@ void DialogDriver::Type(int id, const std::string& text)
         line->selectAll();
         line->insert(typed);
         line->setModified(true);
-    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(control)) {
-        plain->selectAll();
-        plain->insertPlainText(typed);
+    } else if (auto* multiLine = qobject_cast<NoteTextEdit*>(control)) {
+        // Pasted, as a user brings in a long text.
+        QGuiApplication::clipboard()->setText(typed);
+        multiLine->selectAll();
+        multiLine->paste();
     } else {
         qFatal("control %d takes no text", id);
     }
