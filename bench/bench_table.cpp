@@ -1,0 +1,77 @@
+#include "bench_table.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+// Display width: count UTF-8 lead bytes only.
+std::size_t Width(const std::string& text)
+{
+    std::size_t width = 0;
+    for (unsigned char byte : text)
+        width += (byte & 0xC0) != 0x80;
+    return width;
+}
+
+} // namespace
+
+std::string Ms(double ms)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, ms < 10 ? "%.2f ms" : ms < 100 ? "%.1f ms" : "%.0f ms", ms);
+    return text;
+}
+
+std::string Fixed(double value, int decimals, const char* unit)
+{
+    char text[48];
+    std::snprintf(text, sizeof text, "%.*f%s", decimals, value, unit);
+    return text;
+}
+
+void RatioTable::Judged(const std::string& name, double programMs, double baselineMs, double target)
+{
+    const double ratio = programMs / baselineMs;
+    const bool pass = ratio <= target;
+    const std::string targetText = "≤ " + Fixed(target, 2);
+    m_lines.push_back({name, Ms(programMs), Ms(baselineMs), Fixed(ratio, 3), targetText, pass ? "PASS" : "MISS"});
+    if (!pass)
+        m_misses.push_back(name + ": " + Fixed(ratio, 3) + ", target " + targetText);
+}
+
+void RatioTable::Info(const std::string& name, double programMs, double baselineMs, const std::string& note)
+{
+    m_lines.push_back({name, Ms(programMs), Ms(baselineMs), Fixed(programMs / baselineMs, 3), "", note});
+}
+
+void RatioTable::Print() const
+{
+    const Line header = {"case", "program", m_baselineHeader, "ratio", "target", "verdict"};
+    std::array<std::size_t, 6> widths{};
+    for (std::size_t column = 0; column < widths.size(); ++column)
+        widths[column] = Width(header[column]);
+    for (const Line& line : m_lines)
+        for (std::size_t column = 0; column < widths.size(); ++column)
+            widths[column] = std::max(widths[column], Width(line[column]));
+    auto PrintLine = [&](const Line& line) {
+        std::printf("|");
+        for (std::size_t column = 0; column < widths.size(); ++column)
+            std::printf(" %s%*s |", line[column].c_str(), static_cast<int>(widths[column] - Width(line[column])), "");
+        std::printf("\n");
+    };
+    PrintLine(header);
+    std::printf("|");
+    for (std::size_t width : widths)
+        std::printf("%s|", std::string(width + 2, '-').c_str());
+    std::printf("\n");
+    for (const Line& line : m_lines)
+        PrintLine(line);
+    if (m_misses.empty()) {
+        std::printf("\nEvery target met.\n");
+        return;
+    }
+    std::printf("\nMISSED %zu target(s):\n", m_misses.size());
+    for (const std::string& miss : m_misses)
+        std::printf("  MISS %s\n", miss.c_str());
+}

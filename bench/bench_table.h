@@ -1,0 +1,32 @@
+#pragma once
+
+// A table of program-against-baseline lines with a verdict per target, as
+// the benchmarks print it: medians in milliseconds, a ratio, PASS or MISS.
+
+#include <array>
+#include <string>
+#include <vector>
+
+// Milliseconds with three significant digits or so.
+std::string Ms(double ms);
+std::string Fixed(double value, int decimals, const char* unit = "");
+
+class RatioTable {
+public:
+    explicit RatioTable(std::string baselineHeader) : m_baselineHeader(std::move(baselineHeader)) {}
+
+    // program ÷ baseline against a target: PASS or MISS, a miss remembered.
+    void Judged(const std::string& name, double programMs, double baselineMs, double target);
+    // program ÷ baseline with no target; note stands in the verdict column.
+    void Info(const std::string& name, double programMs, double baselineMs, const std::string& note);
+
+    // The table, then every missed target or that all were met.
+    void Print() const;
+
+private:
+    using Line = std::array<std::string, 6>;
+
+    std::string m_baselineHeader;
+    std::vector<Line> m_lines;
+    std::vector<std::string> m_misses;
+};
