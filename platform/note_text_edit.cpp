@@ -79,21 +79,36 @@ void NoteTextEdit::SetNoteText(const QString& text)
 
 QString NoteTextEdit::NoteText() const
 {
-    return TextBetween(0, document()->characterCount() - 1);
+    // The document's buffer in one copy: far quicker on thousands of blocks
+    // than a cursor's selection, taken a fragment at a time.
+    return JoinedLines(document()->toRawText(), 0);
 }
 
 QString NoteTextEdit::TextBetween(int from, int to) const
 {
+    QTextCursor range(document());
+    range.setPosition(from);
+    range.setPosition(to, QTextCursor::KeepAnchor);
+    return JoinedLines(range.selectedText(), from);
+}
+
+QString NoteTextEdit::JoinedLines(QStringView raw, int from) const
+{
     QString text;
-    text.reserve(to - from);
-    for (QTextBlock block = document()->findBlock(from); block.isValid() && block.position() <= to;
-         block = block.next()) {
-        if (block.position() > from && !ContinuesLine(block))
+    text.reserve(raw.size());
+    QTextBlock block = document()->findBlock(from);
+    // Where raw holds the separator ending block; lengths, unlike
+    // positions, are had without a walk of the document's tree.
+    qsizetype end = block.position() + block.length() - 1 - from;
+    qsizetype start = 0;
+    for (block = block.next(); block.isValid() && end < raw.size(); block = block.next()) {
+        text += raw.sliced(start, end - start);
+        if (!ContinuesLine(block))
             text += u'\n';
-        const int start = std::max(from, block.position()) - block.position();
-        const int end = std::min(to, block.position() + block.length() - 1) - block.position();
-        text += QStringView(block.text()).mid(start, end - start);
+        start = end + 1;
+        end += block.length();
     }
+    text += raw.sliced(start);
     return text;
 }
 

@@ -30,6 +30,9 @@ protected:
 
 private:
     QString TextBetween(int from, int to) const;
+    // raw holds the document's text from position from on, each block's end a
+    // paragraph separator: an end within a line goes, any other becomes '\n'.
+    QString JoinedLines(QStringView raw, int from) const;
     // Moves the cursor across a break between pieces that the key would
     // otherwise take as a step or a character of its own.
     void StepOverPieceBreak(const QKeyEvent* event);

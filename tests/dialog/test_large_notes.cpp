@@ -164,6 +164,13 @@ void TestLargeNotes::piecesReadCopyAndEditAsOneLine()
     notes->setTextCursor(cursor);
     notes->copy();
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("xx"));
+    // Across the line's end, from within its last piece: the break stays.
+    const int lineEnd = notes->document()->lastBlock().position() - 1;
+    cursor.setPosition(lineEnd - 2);
+    cursor.setPosition(lineEnd + 3, QTextCursor::KeepAnchor);
+    notes->setTextCursor(cursor);
+    notes->copy();
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("xx\nse"));
 
     cursor.setPosition(cut);
     notes->setTextCursor(cursor);
