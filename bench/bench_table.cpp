@@ -47,7 +47,7 @@ void RatioTable::Info(const std::string& name, double programMs, double baseline
 
 void RatioTable::Print() const
 {
-    const Line header = {"case", "program", m_baselineHeader, "ratio", "target", "verdict"};
+    const Line header = {"case", m_programHeader, m_baselineHeader, "ratio", "target", "verdict"};
     std::array<std::size_t, 6> widths{};
     for (std::size_t column = 0; column < widths.size(); ++column)
         widths[column] = Width(header[column]);
@@ -67,6 +67,9 @@ void RatioTable::Print() const
     std::printf("\n");
     for (const Line& line : m_lines)
         PrintLine(line);
+    const bool judged = std::any_of(m_lines.begin(), m_lines.end(), [](const Line& line) { return !line[4].empty(); });
+    if (!judged)
+        return;
     if (m_misses.empty()) {
         std::printf("\nEvery target met.\n");
         return;

@@ -13,7 +13,10 @@ std::string Fixed(double value, int decimals, const char* unit = "");
 
 class RatioTable {
 public:
-    explicit RatioTable(std::string baselineHeader) : m_baselineHeader(std::move(baselineHeader)) {}
+    RatioTable(std::string programHeader, std::string baselineHeader)
+        : m_programHeader(std::move(programHeader)), m_baselineHeader(std::move(baselineHeader))
+    {
+    }
 
     // program ÷ baseline against a target: PASS or MISS, a miss remembered.
     void Judged(const std::string& name, double programMs, double baselineMs, double target);
@@ -26,6 +29,7 @@ public:
 private:
     using Line = std::array<std::string, 6>;
 
+    std::string m_programHeader;
     std::string m_baselineHeader;
     std::vector<Line> m_lines;
     std::vector<std::string> m_misses;

@@ -246,7 +246,7 @@ int main(int argc, char** argv)
     FillSmallTable(rows);
 
     Program program;
-    RatioTable table("bare QPlainTextEdit");
+    RatioTable table("program", "bare QPlainTextEdit");
     for (const Shape& shape : shapes) {
         std::fprintf(stderr, "large_note_bench: %s\n", shape.name.c_str());
         Bare bare(program.NotesBox(), shape.wrap);
