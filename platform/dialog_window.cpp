@@ -74,6 +74,30 @@ void DialogWindow::PopUpSystemMenu(const QPoint& globalPos)
         m_owner.OnSysCommand(chosen->data().toUInt(), 0);
 }
 
+// QDialog tells its focus widget that it has the focus as it shows, before
+// the window system has made the window active. On a Wayland compositor
+// with no seat the window never becomes active, and an empty line edit that
+// believes it has the focus paints a cursor, for which Qt asks its Wayland
+// input context which way the keyboard types: with no keyboard at all, Qt
+// 6.4 crashes there. The focus widget hears of its focus when the window
+// becomes active, as in any other window.
+void DialogWindow::setVisible(bool visible)
+{
+    QWidget* focus = visible ? focusWidget() : nullptr;
+    if (focus)
+        focus->installEventFilter(this);
+    QDialog::setVisible(visible);
+    if (focus)
+        focus->removeEventFilter(this);
+}
+
+bool DialogWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusIn && !isActiveWindow())
+        return true;
+    return QDialog::eventFilter(watched, event);
+}
+
 void DialogWindow::keyPressEvent(QKeyEvent* event)
 {
     switch (event->key()) {

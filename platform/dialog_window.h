@@ -16,8 +16,10 @@ public:
     // Ends the window's run for good: the next close is not a request.
     void Finish(int result);
     void PopUpSystemMenu(const QPoint& globalPos);
+    void setVisible(bool visible) override;
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
