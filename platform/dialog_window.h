@@ -19,6 +19,7 @@ public:
     void setVisible(bool visible) override;
 
 protected:
+    void childEvent(QChildEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -26,6 +27,9 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    void PopUpSystemMenuByKey();
+
     CDialog& m_owner;
     bool m_finishing = false;
+    bool m_showing = false;
 };
