@@ -4,8 +4,8 @@
 #   wayland.sh BINARY SOCKET SOURCE_DIR ARTEFACT_DIR x11|headless
 #
 # x11: Weston shows its screen as a window on an Xvfb of our own, and
-# xdotool's keys and clicks reach the program through it: log in, the About
-# box from the system menu, save a note, open and change one, Escape.
+# xdotool's keys and clicks reach the program through it: log in, save a
+# note, open and change one, the About box from the system menu, Escape.
 # Wayland gives no client the others' windows, so the notes window is found
 # on a screenshot and the steps are checked on the server's rows.
 #
@@ -87,8 +87,10 @@ await() {
 
 start_weston() {
     local options=("$@")
-    # No on-screen keyboard: it would pop up over the window at each text box.
-    printf '[input-method]\npath=\n' >"$work/weston.ini"
+    # No on-screen keyboard: it would pop up over the window at each text
+    # box. And no fading out of closed windows: Weston hands the keyboard
+    # back to the window below only once the fading is done.
+    printf '[input-method]\npath=\n[shell]\nclose-animation=none\n' >"$work/weston.ini"
     XDG_RUNTIME_DIR=$work/runtime weston --config="$work/weston.ini" --socket=kivrano-test --idle-time=0 "${options[@]}" \
         >"$work/weston.log" 2>&1 &
     weston_pid=$!
@@ -219,7 +221,6 @@ date_box=(203 56 47 11)
 notes_box=(203 120 250 74)
 save_button=(173 260 34 14)
 list_box=(18 54 138 215)
-list_label=(18 41 51 8)
 
 # A message box takes the keyboard once it shows; there is no window to
 # wait for, so it is given a moment.
@@ -241,21 +242,6 @@ type_text "$password"
 xdotool key Tab Return
 sleep 1
 shoot 02-logged-in
-
-begin "About from the system menu, closed with Escape"
-# Before any message box: once one has been closed, Alt+Space opens no
-# menu on Weston.
-xdotool key alt+space
-sleep 0.5
-shoot 04-system-menu
-xdotool key a
-sleep 1
-shoot 05-about
-# Escape closes the About box, not the notes window under it.
-xdotool key Escape
-sleep 1
-check_alive
-shoot 06-about-closed
 
 begin "save a new note"
 # Every field must be filled; Tab goes through them in order.
@@ -281,9 +267,20 @@ click_control "${save_button[@]}"
 await "the changed note on the server" has_notes "apple pie" "Mum^s recipe, with cream"
 answer_box
 
+begin "About from the system menu, closed with Escape"
+xdotool key alt+space
+sleep 0.5
+shoot 04-system-menu
+xdotool key a
+sleep 1
+shoot 05-about
+# Escape closes the About box, not the notes window under it.
+xdotool key Escape
+sleep 1
+check_alive
+shoot 06-about-closed
+
 begin "Escape ends the program"
-# Weston hands the keyboard back to the notes window only on a click.
-click_control "${list_label[@]}"
 xdotool key Escape
 status=0
 # shellcheck disable=SC2016 # expanded by eval, on each try
