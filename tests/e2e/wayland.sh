@@ -88,19 +88,22 @@ await() {
 start_weston() {
     local options=("$@")
     # No on-screen keyboard: it would pop up over the window at each text
-    # box. And no fading out of closed windows: Weston hands the keyboard
-    # back to the window below only once the fading is done.
-    printf '[input-method]\npath=\n[shell]\nclose-animation=none\n' >"$work/weston.ini"
+    # box. No animations: windows zoom in, which would mislead the search
+    # for the notes window, and fade out, and Weston hands the keyboard back
+    # to the window below only once the fading is done.
+    printf '%s\n' '[input-method]' 'path=' '[shell]' startup-animation=none animation=none close-animation=none \
+        >"$work/weston.ini"
     XDG_RUNTIME_DIR=$work/runtime weston --config="$work/weston.ini" --socket=kivrano-test --idle-time=0 "${options[@]}" \
         >"$work/weston.log" 2>&1 &
     weston_pid=$!
     await "Weston's socket" test -S "$work/runtime/kivrano-test"
 }
 
-# DISPLAY is dropped, so the program cannot fall back to X11 unseen.
+# DISPLAY is dropped, so the program cannot fall back to X11 unseen. The
+# protocol log shows what the compositor tells it, as no window list would.
 start_kivrano() {
     env -u DISPLAY -u SESSION_MANAGER QT_QPA_PLATFORM=wayland XDG_RUNTIME_DIR="$work/runtime" \
-        WAYLAND_DISPLAY=kivrano-test MYSQL_UNIX_PORT="$sock" "$@" "$binary" >"$work/kivrano.log" 2>&1 &
+        WAYLAND_DISPLAY=kivrano-test MYSQL_UNIX_PORT="$sock" WAYLAND_DEBUG=1 "$binary" >"$work/kivrano.log" 2>&1 &
     app_pid=$!
 }
 
@@ -110,8 +113,7 @@ rm -f -- "$artefacts"/*.png
 if [ "$backend" = headless ]; then
     begin "kivrano on a headless Weston with no seat"
     start_weston --backend=headless-backend.so
-    # The protocol log shows the window reaching the compositor.
-    start_kivrano env WAYLAND_DEBUG=1
+    start_kivrano
     await "a titled window" grep -q 'xdg_toplevel@[0-9]*\.set_title("Kivrano - Press F1 Key for help")' "$work/kivrano.log"
     sleep 3
     check_alive
@@ -222,12 +224,28 @@ notes_box=(203 120 250 74)
 save_button=(173 260 34 14)
 list_box=(18 54 138 215)
 
-# A message box takes the keyboard once it shows; there is no window to
-# wait for, so it is given a moment.
-answer_box() {
-    sleep 1
+# How often the compositor has handed the keyboard to one of the program's
+# windows: each new window that takes it, and each one it comes back to.
+keyboard_entries() {
+    grep -c 'wl_keyboard@[0-9]*\.enter(' "$work/kivrano.log" || true
+}
+
+# Waits until the keyboard has moved on from where it was at entry $1.
+await_keyboard_moved() {
+    # shellcheck disable=SC2016 # expanded by eval, on each try
+    await "$2" eval '[ "$(keyboard_entries)" -gt '"$1"' ]'
+}
+
+# Runs "$@", which is to open a message box; the box takes the keyboard,
+# Enter answers it and the keyboard comes back.
+answer_box_of() {
+    local entries
+    entries=$(keyboard_entries)
+    "$@"
+    await_keyboard_moved "$entries" "a message box taking the keyboard"
+    entries=$(keyboard_entries)
     xdotool key Return
-    sleep 0.5
+    await_keyboard_moved "$entries" "the keyboard coming back from the message box"
 }
 
 await "the notes window on the screen" find_window
@@ -250,9 +268,8 @@ for text in 2026-12-22 "wayland note" weston "typed through Weston" ok; do
     type_text "$text"
     xdotool key Tab
 done
-click_control "${save_button[@]}"
+answer_box_of click_control "${save_button[@]}"
 await "the new note on the server" has_notes "wayland note" "typed through Weston"
-answer_box
 
 begin "open a note by double-click and change it"
 # The list is sorted: apple pie is first.
@@ -263,20 +280,24 @@ shoot 03-opened
 click_control "${notes_box[@]}"
 xdotool key ctrl+End
 type_text ", with cream"
-click_control "${save_button[@]}"
+answer_box_of click_control "${save_button[@]}"
 await "the changed note on the server" has_notes "apple pie" "Mum^s recipe, with cream"
-answer_box
 
 begin "About from the system menu, closed with Escape"
 xdotool key alt+space
-sleep 0.5
+await "the system menu" grep -q 'xdg_surface@[0-9]*\.get_popup(' "$work/kivrano.log"
+sleep 0.3
 shoot 04-system-menu
+entries=$(keyboard_entries)
 xdotool key a
-sleep 1
+await_keyboard_moved "$entries" "the About box taking the keyboard"
+grep -q 'set_title("About Kivrano")' "$work/kivrano.log" || fail "the window that took the keyboard is not the About box"
+sleep 0.3
 shoot 05-about
 # Escape closes the About box, not the notes window under it.
+entries=$(keyboard_entries)
 xdotool key Escape
-sleep 1
+await_keyboard_moved "$entries" "the keyboard coming back from the About box"
 check_alive
 shoot 06-about-closed
 
