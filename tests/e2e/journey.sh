@@ -24,6 +24,8 @@ case $wm in
     exit 2
     ;;
 esac
+# shellcheck source=SCRIPTDIR/common.sh
+source "$(dirname -- "${BASH_SOURCE[0]}")/common.sh"
 # The texts typed and compared below are UTF-8.
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
 
@@ -95,11 +97,6 @@ begin() {
     note "$step"
 }
 
-# Bash reaps its children as they exit, keeping the status for wait.
-running() {
-    kill -0 "$1" 2>/dev/null
-}
-
 app_alive() {
     running "$app_pid"
 }
@@ -115,10 +112,6 @@ check_alive() {
 }
 
 # --- the server -----------------------------------------------------------
-
-sql() {
-    "${admin[@]}" MyData -e "$1" || fail "query failed: $1"
-}
 
 # Batch output shows a newline as \n and a backslash as \\.
 rows() {
@@ -283,11 +276,6 @@ shoot() {
 
 # Set once the window is up: dialog unit base width and height in pixels.
 base_x=0 base_y=0 origin_x=0 origin_y=0
-
-# Rounded like the program rounds, halves away from zero.
-scale() {
-    echo $(((2 * $1 * $2 + $3) / (2 * $3)))
-}
 
 # Centre of a control given in dialog units (x y cx cy), in screen pixels.
 centre_of() {
@@ -478,12 +466,7 @@ mkdir -p -- "$artefacts"
 rm -f -- "$artefacts"/*.png "$artefacts"/kivrano.*.txt
 
 begin "0: the server's table and login"
-# Another test may have left the table altered or dropped.
-sql "DROP TABLE IF EXISTS kivrano_info"
-"${admin[@]}" <"$source_dir/db/schema.sql" || fail "loading db/schema.sql failed"
-sql "DROP USER IF EXISTS '$login'@'localhost'"
-"$source_dir/db/grant_login.sh" "$login" "$password" -- --no-defaults --socket="$sock" --user="$(id -un)" \
-    >/dev/null || fail "db/grant_login.sh failed"
+create_table_and_login
 # Stored form: an apostrophe is kept as ^ and a backslash as a backquote.
 # Lower case first and upper case last, so a list sorted by bytes differs.
 sql "INSERT INTO kivrano_info (DateTaken, Subject, Keywords, Notes, Remarks) VALUES
@@ -494,26 +477,7 @@ seeded=("2026-01-05	apple pie	baking, fruit	Mum^s recipe	from the red book"
 expect_rows "${seeded[@]}"
 
 begin "1: X server and kivrano start"
-# A display of our own, clear of the low numbers people use by hand; one
-# taken meanwhile by someone else just moves us on to the next.
-for display in $(seq 90 119); do
-    [ ! -e "/tmp/.X$display-lock" ] || continue
-    Xvfb ":$display" -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
-        3>"$work/display" >"$work/xvfb.log" 2>&1 &
-    xvfb_pid=$!
-    deadline=$((SECONDS + patience))
-    # The display number comes through once it accepts clients.
-    until [ -s "$work/display" ]; do
-        running "$xvfb_pid" || break
-        [ "$SECONDS" -lt "$deadline" ] || fail "Xvfb :$display was not ready within $patience s"
-        sleep 0.1
-    done
-    [ -s "$work/display" ] && break
-    wait "$xvfb_pid" || true
-    xvfb_pid=
-done
-[ -n "$xvfb_pid" ] || fail "no free display in :90 to :119; last Xvfb said: $(tail -n 3 "$work/xvfb.log" 2>/dev/null)"
-export DISPLAY=:$display
+start_xvfb 90 119
 note "X server on $DISPLAY"
 mkdir -m 700 "$work/runtime" "$work/home"
 [ -z "$wm" ] || start_window_manager

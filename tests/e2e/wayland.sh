@@ -19,6 +19,8 @@ if [ $# -ne 5 ] || { [ "$5" != x11 ] && [ "$5" != headless ]; }; then
     exit 2
 fi
 binary=$1 sock=$2 source_dir=$3 artefacts=$4 backend=$5
+# shellcheck source=SCRIPTDIR/common.sh
+source "$(dirname -- "${BASH_SOURCE[0]}")/common.sh"
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
 
 login=kivrano_wl
@@ -60,10 +62,6 @@ fail() {
 begin() {
     step=$1
     echo "[$SECONDS s] $step"
-}
-
-running() {
-    kill -0 "$1" 2>/dev/null
 }
 
 check_alive() {
@@ -128,10 +126,6 @@ fi
 
 # --- the server -----------------------------------------------------------
 
-sql() {
-    "${admin[@]}" MyData -e "$1" || fail "query failed: $1"
-}
-
 notes_of() {
     sql "SELECT Notes FROM kivrano_info WHERE Subject = '$1'"
 }
@@ -141,32 +135,14 @@ has_notes() {
 }
 
 begin "the server's table and login"
-sql "DROP TABLE IF EXISTS kivrano_info"
-"${admin[@]}" <"$source_dir/db/schema.sql" || fail "loading db/schema.sql failed"
-sql "DROP USER IF EXISTS '$login'@'localhost'"
-"$source_dir/db/grant_login.sh" "$login" "$password" -- --no-defaults --socket="$sock" --user="$(id -un)" \
-    >/dev/null || fail "db/grant_login.sh failed"
+create_table_and_login
 sql "INSERT INTO kivrano_info (DateTaken, Subject, Keywords, Notes, Remarks) VALUES
     ('2026-01-05', 'apple pie', 'baking', 'Mum^s recipe', 'red book')"
 
 # --- the screen -----------------------------------------------------------
 
 begin "Weston on Xvfb, kivrano on Weston"
-for display in $(seq 120 149); do
-    [ ! -e "/tmp/.X$display-lock" ] || continue
-    Xvfb ":$display" -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-    xvfb_pid=$!
-    deadline=$((SECONDS + patience))
-    until [ -s "$work/display" ] || ! running "$xvfb_pid" || [ "$SECONDS" -ge "$deadline" ]; do
-        sleep 0.1
-    done
-    [ -s "$work/display" ] && break
-    kill "$xvfb_pid" 2>/dev/null || true
-    wait "$xvfb_pid" || true
-    xvfb_pid=
-done
-[ -n "$xvfb_pid" ] || fail "no free display in :120 to :149"
-export DISPLAY=:$display
+start_xvfb 120 149
 start_weston --backend=x11-backend.so --width=1024 --height=768
 # Weston names the X window its screen is shown in.
 await "Weston's window" grep -q 'x11 output .*window id' "$work/weston.log"
@@ -183,10 +159,6 @@ dialog_bounds() {
     import -window root "$work/screen.png" &&
         convert "$work/screen.png" -fill black +opaque 'srgb(239,239,239)' -format '%@' info: 2>/dev/null |
         awk -F '[x+]' '{ print $3, $4, $1, $2 }'
-}
-
-scale() {
-    echo $(((2 * $1 * $2 + $3) / (2 * $3)))
 }
 
 # The notes window is 473 by 290 dialog units under a title bar the program
