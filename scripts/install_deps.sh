@@ -9,9 +9,9 @@ packages=(
     fp-utils
     xvfb xdotool imagemagick x11-utils fonts-dejavu-core
     desktop-file-utils appstream
-    # The end-to-end journeys run under real window managers and under
-    # Wayland: xfwm4 keeps its settings behind a session bus.
-    xfwm4 openbox dbus weston qt6-wayland
+    # The end-to-end journeys run under real window managers (xfwm4 keeps
+    # its settings behind a session bus, from dbus below) and on Wayland.
+    xfwm4 openbox weston qt6-wayland
     # The stored-form fuzz target needs clang's libFuzzer; the injection
     # tests build a Shift-JIS locale of their own.
     clang libclang-rt-14-dev locales
