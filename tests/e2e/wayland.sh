@@ -1,7 +1,7 @@
 #!/bin/bash
 # Kivrano as a native Wayland client of Weston.
 #
-#   wayland.sh BINARY SOCKET SOURCE_DIR ARTEFACT_DIR x11|headless
+#   wayland.sh BINARY SOCKET SOURCE_DIR ARTEFACT_DIR x11|headless|fallback
 #
 # x11: Weston shows its screen as a window on an Xvfb of our own, and
 # xdotool's keys and clicks reach the program through it: log in, save a
@@ -11,11 +11,15 @@
 #
 # headless: Weston with no output and no seat at all; the program must show
 # its window, stay up, and end on SIGTERM as any program does, not crash.
+#
+# fallback: told to use Wayland where no Wayland platform can start (as in
+# a session without qt6-wayland), with an X server at hand as XWayland
+# would be: the window must come up on X11.
 set -euo pipefail
 shopt -s inherit_errexit
 
-if [ $# -ne 5 ] || { [ "$5" != x11 ] && [ "$5" != headless ]; }; then
-    echo "usage: ${0##*/} BINARY SOCKET SOURCE_DIR ARTEFACT_DIR x11|headless" >&2
+if [ $# -ne 5 ] || { [ "$5" != x11 ] && [ "$5" != headless ] && [ "$5" != fallback ]; }; then
+    echo "usage: ${0##*/} BINARY SOCKET SOURCE_DIR ARTEFACT_DIR x11|headless|fallback" >&2
     exit 2
 fi
 binary=$1 sock=$2 source_dir=$3 artefacts=$4 backend=$5
@@ -121,6 +125,22 @@ if [ "$backend" = headless ]; then
     app_pid=
     [ "$status" -eq 143 ] || fail "kivrano ended with status $status on SIGTERM, not 143"
     echo "kivrano showed its window, stayed up and ended on SIGTERM"
+    exit 0
+fi
+
+if [ "$backend" = fallback ]; then
+    begin "kivrano told to use Wayland, with only X11 to be had"
+    start_xvfb 120 149
+    # No compositor answers on this socket, so Qt's Wayland platform cannot
+    # start, as when it is not installed.
+    env -u SESSION_MANAGER QT_QPA_PLATFORM=wayland XDG_RUNTIME_DIR="$work/runtime" WAYLAND_DISPLAY=kivrano-none \
+        "$binary" >"$work/kivrano.log" 2>&1 &
+    app_pid=$!
+    # shellcheck disable=SC2016 # expanded by eval, on each try
+    await "the notes window on the X server" \
+        eval 'xdotool search --onlyvisible --pid "$app_pid" --name "^Kivrano - Press F1 Key for help\$" >/dev/null'
+    import -window root "$artefacts/fallback.png" || fail "could not take a screenshot"
+    echo "kivrano fell back to X11"
     exit 0
 fi
 
