@@ -1,6 +1,8 @@
--- Sets up the one table Kivrano keeps its notes in. Safe to run again.
--- The program itself never creates, alters or drops anything: an
--- administrator loads this once, e.g. `sudo mariadb < db/schema.sql`.
+-- Sets up the one table Kivrano keeps its notes in. Safe to run again; a
+-- table made before the keys below existed is brought up to date by
+-- db/upgrade_schema.sh. The program itself never creates, alters or drops
+-- anything: an administrator loads this once, e.g.
+-- `sudo mariadb < db/schema.sql`.
 
 -- Case-insensitive but accent-sensitive: "apple" and "Apple" are one
 -- subject, "resume" and "résumé" are two. No padding: "apple " is a
@@ -9,13 +11,22 @@ CREATE DATABASE IF NOT EXISTS `MyData`
   CHARACTER SET utf8mb4 COLLATE utf8mb4_uca1400_nopad_as_ci;
 
 CREATE TABLE IF NOT EXISTS `MyData`.`kivrano_info` (
+  -- Galera finds the row of every replicated change by its primary key.
+  -- The program never names this column, so its statements are unchanged.
+  `NoteId`    BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
   `DateTaken` TEXT NULL,
   `Subject`   TEXT NULL,
   -- Real notes outgrow TEXT's 64 KiB.
   `Keywords`  MEDIUMTEXT NULL,
   `Notes`     MEDIUMTEXT NULL,
   `Remarks`   MEDIUMTEXT NULL,
-  -- Unique so two racing saves of one subject cannot both land. HASH
-  -- because a TEXT column is too long for an ordinary B-tree key.
-  UNIQUE KEY `Subject` (`Subject`) USING HASH
+  PRIMARY KEY (`NoteId`),
+  -- Unique so two racing saves of one subject cannot both land, on one
+  -- server or on two nodes of a cluster. HASH because a TEXT column is too
+  -- long for an ordinary B-tree key.
+  UNIQUE KEY `Subject` (`Subject`) USING HASH,
+  -- The server finds no rows through a hash key; open, save and delete look
+  -- a subject up through this one. 768 characters is as long as a key may
+  -- be; longer subjects are told apart by the row itself.
+  KEY `SubjectLookup` (`Subject`(768))
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_uca1400_nopad_as_ci;
