@@ -2,7 +2,7 @@
 # A private three-node MariaDB Galera cluster on loopback ports, living
 # entirely under one folder, for the tests and for trying Kivrano on a cluster.
 #
-#   galera_sandbox.sh start|stop DIR        the whole cluster
+#   galera_sandbox.sh start|stop|fresh DIR  the whole cluster (fresh: new, empty)
 #   galera_sandbox.sh start|stop|kill DIR N one node (1, 2 or 3) of a running cluster
 #
 # Node N listens on DIR/nodeN/mysqld.sock and on 127.0.0.1 at the port in
@@ -17,7 +17,7 @@ PATH=$PATH:/usr/sbin:/sbin
 
 me=${0##*/}
 usage() {
-    echo "usage: $me start|stop DIR | $me start|stop|kill DIR N" >&2
+    echo "usage: $me start|stop|fresh DIR | $me start|stop|kill DIR N" >&2
     exit 2
 }
 die() {
@@ -145,6 +145,7 @@ launch_node() {
         --innodb-buffer-pool-size=64M --innodb-log-file-size=16M --innodb-flush-log-at-trx-commit=2 \
         --ssl-ca="$dir/tls/ca.pem" --ssl-cert="$dir/tls/server.pem" --ssl-key="$dir/tls/server-key.pem" \
         --binlog-format=ROW --innodb-autoinc-lock-mode=2 \
+        --wsrep-sync-wait=3 \
         --wsrep-on=ON --wsrep-provider="$provider" --wsrep-cluster-name=kivrano-sandbox \
         --wsrep-node-name="node$node" --wsrep-cluster-address="$(cluster_address)" \
         --wsrep-node-address="127.0.0.1:$(<"$here/galera-port")" --wsrep-provider-options="$provider_options" \
@@ -242,9 +243,22 @@ stop() {
     done
 }
 
+fresh() {
+    stop
+    if [ -e "$dir" ]; then
+        # Refuse to wipe a folder holding anything but a sandbox: DIR may be a typo.
+        local stranger
+        stranger=$(find "$dir" -mindepth 1 -maxdepth 1 ! -name 'node[123]' ! -name tls ! -name install.log -print -quit)
+        [ -z "$stranger" ] || die "'$dir' holds '$stranger', not only a sandbox: not removing it"
+        rm -rf -- "$dir"
+    fi
+    start
+}
+
 case $command:$only in
 start:) start ;;
 stop:) stop ;;
+fresh:) fresh ;;
 start:?) start_node "$only" ;;
 stop:?) stop_node "$only" ;;
 kill:?) kill_node "$only" ;;
