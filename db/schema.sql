@@ -20,13 +20,17 @@ CREATE TABLE IF NOT EXISTS `MyData`.`kivrano_info` (
   `Keywords`  MEDIUMTEXT NULL,
   `Notes`     MEDIUMTEXT NULL,
   `Remarks`   MEDIUMTEXT NULL,
+  -- The subject as the collation compares it, hashed: equal for "apple"
+  -- and "Apple", different for "resume" and "résumé" or "apple ". Galera
+  -- checks the unique key on it before two nodes both take a subject; it
+  -- does not see a HASH key on the subject itself, and would let both in.
+  `SubjectKey` CHAR(64) CHARACTER SET ascii COLLATE ascii_bin
+    AS (SHA2(WEIGHT_STRING(`Subject`), 256)) STORED,
   PRIMARY KEY (`NoteId`),
   -- Unique so two racing saves of one subject cannot both land, on one
-  -- server or on two nodes of a cluster. HASH because a TEXT column is too
-  -- long for an ordinary B-tree key.
-  UNIQUE KEY `Subject` (`Subject`) USING HASH,
-  -- The server finds no rows through a hash key; open, save and delete look
-  -- a subject up through this one. 768 characters is as long as a key may
-  -- be; longer subjects are told apart by the row itself.
+  -- server or on two nodes of a cluster.
+  UNIQUE KEY `Subject` (`SubjectKey`),
+  -- Open, save and delete find a subject through this one. 768 characters
+  -- is as long as a key may be; longer subjects are told apart by the row.
   KEY `SubjectLookup` (`Subject`(768))
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_uca1400_nopad_as_ci;

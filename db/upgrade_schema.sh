@@ -1,6 +1,7 @@
 #!/bin/bash
 # Brings a notes table made before schema.sql had its keys up to date, in
-# place: a primary key, the lookup index for subjects and the unique subject.
+# place: a primary key, the lookup index for subjects and the unique subject
+# that a Galera cluster checks too.
 #
 #   upgrade_schema.sh [-- MARIADB-CLIENT-OPTION...]
 #
@@ -59,10 +60,17 @@ BEGIN NOT ATOMIC
                  WHERE TABLE_SCHEMA = 'MyData' AND TABLE_NAME = 'kivrano_info' AND INDEX_NAME = 'SubjectLookup') THEN
     SET adds = CONCAT_WS(', ', NULLIF(adds, ''), 'ADD KEY `SubjectLookup` (`Subject`(768))');
   END IF;
-  IF NOT EXISTS (SELECT 1 FROM information_schema.STATISTICS
-                 WHERE TABLE_SCHEMA = 'MyData' AND TABLE_NAME = 'kivrano_info' AND COLUMN_NAME = 'Subject'
-                   AND NON_UNIQUE = 0) THEN
-    SET adds = CONCAT_WS(', ', NULLIF(adds, ''), 'ADD UNIQUE KEY `Subject` (`Subject`) USING HASH');
+  -- The unique subject is a key on SubjectKey, which a cluster checks; an
+  -- old HASH key on Subject itself goes.
+  IF NOT EXISTS (SELECT 1 FROM information_schema.COLUMNS
+                 WHERE TABLE_SCHEMA = 'MyData' AND TABLE_NAME = 'kivrano_info' AND COLUMN_NAME = 'SubjectKey') THEN
+    IF EXISTS (SELECT 1 FROM information_schema.STATISTICS
+               WHERE TABLE_SCHEMA = 'MyData' AND TABLE_NAME = 'kivrano_info' AND INDEX_NAME = 'Subject') THEN
+      SET adds = CONCAT_WS(', ', NULLIF(adds, ''), 'DROP KEY `Subject`');
+    END IF;
+    SET adds = CONCAT_WS(', ', NULLIF(adds, ''),
+      'ADD COLUMN `SubjectKey` CHAR(64) CHARACTER SET ascii COLLATE ascii_bin AS (SHA2(WEIGHT_STRING(`Subject`), 256)) STORED',
+      'ADD UNIQUE KEY `Subject` (`SubjectKey`)');
   END IF;
   IF adds <> '' THEN
     EXECUTE IMMEDIATE CONCAT('ALTER TABLE kivrano_info ', adds);
