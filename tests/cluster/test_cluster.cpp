@@ -175,7 +175,8 @@ void TestCluster::racingSavesThroughTwoNodesLeaveOneRow()
         const QByteArray caption = refusal.left(refusal.indexOf('\t'));
         QVERIFY2(caption == "Duplicate Subject!" || caption == "Save/Update Query Error!", refusal.constData());
         // Counted by kind: the quoted key value differs every round.
-        ++refusals[refusal.left(refusal.indexOf('\''))];
+        const qsizetype quote = refusal.indexOf('\'');
+        ++refusals[quote < 0 ? refusal : refusal.left(quote)];
     }
     for (QProcess& desk : desks) {
         desk.closeWriteChannel();
