@@ -67,6 +67,7 @@ private Q_SLOTS:
     void savedThroughOneIsListedAndOpenedThroughAnother();
     void deletedThroughOneWhileOpenThroughAnother();
     void racingSavesThroughTwoNodesLeaveOneRow();
+    void nodeNotReadyIsADatabaseError();
     void nodeKilledMidSession();
 };
 
@@ -193,6 +194,30 @@ void TestCluster::racingSavesThroughTwoNodesLeaveOneRow()
     qInfo("%d rounds: saved through node 1 %d times, through node 2 %d times", kRounds, savedBy[0], savedBy[1]);
     for (const auto& [refusal, count] : refusals)
         qInfo("%3d x %s", count, refusal.constData());
+}
+
+void TestCluster::nodeNotReadyIsADatabaseError()
+{
+    UseNode(3);
+    DialogDriver desk;
+    desk.SetObserveConnections(false);
+    desk.LogIn();
+    desk.DoubleClick("shared");
+    desk.Type(IDC_NOTES, "changed");
+    // What a node taken out for upkeep, or cut off from the others, answers.
+    TestServer::Get().Execute("SET GLOBAL wsrep_reject_queries = ALL");
+    desk.Click(IDC_SAVE);
+    const Boxes update = desk.TakeBoxes();
+    desk.Click(IDC_CLEAR);
+    desk.TypeNote(Note("2026-12-22", "new", "k", "n", "r"));
+    desk.Click(IDC_SAVE);
+    const Boxes insert = desk.TakeBoxes();
+    TestServer::Get().Execute("SET GLOBAL wsrep_reject_queries = NONE");
+
+    VerifyOneError(update, "Save/Update Query Error!", "WSREP has not yet prepared node");
+    VerifyOneError(insert, "Query Error!", "WSREP has not yet prepared node");
+    UseNode(1);
+    QCOMPARE(TestServer::Get().Rows(), std::vector<NoteRow>{Note("2026-01-01", "shared", "k", "n", "r")});
 }
 
 void TestCluster::nodeKilledMidSession()

@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cstdlib>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -24,7 +25,10 @@ struct AdminConnection : mysqlpp::Connection {
     AdminConnection() : mysqlpp::Connection(true)
     {
         set_option(new mysqlpp::SetCharsetNameOption("utf8mb4"));
-        connect("MyData", "localhost", AdminUser().c_str(), "");
+        // The client library reads MYSQL_UNIX_PORT once; a test that moves
+        // between cluster nodes changes it on the way.
+        const char* socket = std::getenv("MYSQL_UNIX_PORT");
+        connect("MyData", socket && *socket ? socket : "localhost", AdminUser().c_str(), "");
     }
 };
 
