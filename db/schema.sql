@@ -11,15 +11,16 @@ CREATE DATABASE IF NOT EXISTS `MyData`
   CHARACTER SET utf8mb4 COLLATE utf8mb4_uca1400_nopad_as_ci;
 
 CREATE TABLE IF NOT EXISTS `MyData`.`kivrano_info` (
-  -- Galera finds the row of every replicated change by its primary key.
-  -- The program never names this column, so its statements are unchanged.
-  `NoteId`    BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
   `DateTaken` TEXT NULL,
   `Subject`   TEXT NULL,
   -- Real notes outgrow TEXT's 64 KiB.
   `Keywords`  MEDIUMTEXT NULL,
   `Notes`     MEDIUMTEXT NULL,
   `Remarks`   MEDIUMTEXT NULL,
+  -- Galera finds the row of every replicated change by its primary key.
+  -- The program never names this column, so its statements are unchanged;
+  -- last, with SubjectKey, so that SELECT * keeps its first five columns.
+  `NoteId`    BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
   -- The subject as the collation compares it, hashed: equal for "apple"
   -- and "Apple", different for "resume" and "résumé" or "apple ". Galera
   -- checks the unique key on it before two nodes both take a subject; it

@@ -54,7 +54,7 @@ BEGIN NOT ATOMIC
   DECLARE adds TEXT DEFAULT '';
   IF NOT EXISTS (SELECT 1 FROM information_schema.COLUMNS
                  WHERE TABLE_SCHEMA = 'MyData' AND TABLE_NAME = 'kivrano_info' AND COLUMN_NAME = 'NoteId') THEN
-    SET adds = CONCAT_WS(', ', NULLIF(adds, ''), 'ADD COLUMN `NoteId` BIGINT UNSIGNED NULL FIRST');
+    SET adds = CONCAT_WS(', ', NULLIF(adds, ''), 'ADD COLUMN `NoteId` BIGINT UNSIGNED NULL');
   END IF;
   IF NOT EXISTS (SELECT 1 FROM information_schema.STATISTICS
                  WHERE TABLE_SCHEMA = 'MyData' AND TABLE_NAME = 'kivrano_info' AND INDEX_NAME = 'SubjectLookup') THEN
