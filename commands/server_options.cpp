@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <netdb.h>
 #include <netinet/in.h>
 
@@ -86,5 +87,14 @@ ServerOptions ServerOptionsFrom(const OptionValues& values)
 
 ServerOptions ReadServerOptions()
 {
-    return ServerOptionsFrom(ReadOptionFiles(ClientOptionFiles(), kOptionGroup));
+    // Read on the first connection and kept, as the client library's own
+    // programs read them once at start: a command opens a connection or
+    // three, and reading the files each time cost more than connecting. A
+    // run that changes HOME (the tests) reads the files it then names.
+    static std::map<std::vector<std::string>, OptionValues> read;
+    const std::vector<std::string> paths = ClientOptionFiles();
+    auto found = read.find(paths);
+    if (found == read.end())
+        found = read.emplace(paths, ReadOptionFiles(paths, kOptionGroup)).first;
+    return ServerOptionsFrom(found->second);
 }

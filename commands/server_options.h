@@ -33,5 +33,6 @@ ServerOptions ServerOptionsFrom(const OptionValues& values);
 // loopback addresses.
 bool IsThisMachine(const std::string& host);
 
-// The options of the client library's files for Kivrano's own group.
+// The options of the client library's files for Kivrano's own group, read
+// once a run (once for each HOME); the environment's are looked at each time.
 ServerOptions ReadServerOptions();

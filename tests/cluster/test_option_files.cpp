@@ -1,6 +1,7 @@
 #include "dialog_driver.h"
 #include "test_server.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -60,7 +61,6 @@ void TestOptionFiles::initTestCase()
     server.Execute("CREATE USER IF NOT EXISTS kivrano_tester@'127.0.0.1' IDENTIFIED BY PASSWORD '" + hash + "'");
     server.Execute("GRANT SELECT, INSERT, UPDATE, DELETE ON MyData.kivrano_info TO kivrano_tester@'127.0.0.1'");
     qunsetenv("MYSQL_UNIX_PORT");
-    qputenv("HOME", m_home.path().toUtf8());
 }
 
 void TestOptionFiles::cleanupTestCase()
@@ -92,7 +92,11 @@ void TestOptionFiles::serverFromTheUsersFile()
 {
     QFETCH(QString, myCnf);
     QFETCH(QString, error);
-    QFile file(m_home.filePath(".my.cnf"));
+    // The program reads a HOME's files once; each case gets a HOME of its own.
+    const QString home = m_home.filePath(QTest::currentDataTag());
+    QVERIFY(QDir().mkpath(home));
+    qputenv("HOME", home.toUtf8());
+    QFile file(home + "/.my.cnf");
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(myCnf.toUtf8());
     file.close();
