@@ -214,6 +214,9 @@ start() {
     if [ ! -d "$(node_dir 3)/data" ]; then
         fresh=true
         mkdir -p -- "$dir"
+        if [ ${#run_as[@]} -gt 0 ] && ! runuser -u "$owner" -- test -x "$dir"; then
+            die "the $owner account, which runs the nodes for root, cannot reach '$dir': choose a DIR whose parent folders it may enter"
+        fi
         make_tls
         make_nodes
     fi
