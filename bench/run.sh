@@ -2,8 +2,9 @@
 # Builds the benchmarks, starts a throwaway MariaDB for them, runs them and
 # stops it again: bench/run.sh [BUILD_DIR]  (default build-bench). Prints a
 # table of program against bare MySQL++, one of large notes against a bare
-# text widget and the cost of durable commits; a missed target is printed,
-# and the exit status stays 0.
+# text widget, the cost of durable commits, the single-note commands by
+# table size, and a save through a node of a throwaway Galera cluster; a
+# missed target is printed, and the exit status stays 0.
 set -euo pipefail
 root=$(cd -- "$(dirname -- "${BASH_SOURCE[0]}")/.." && pwd)
 build=$(realpath -m -- "${1:-$root/build-bench}")
