@@ -6,9 +6,9 @@ packages=(
     build-essential cmake pkg-config
     qt6-base-dev libmysql++-dev libmariadb-dev libchm-dev
     mariadb-server mariadb-client
-    # The three-node cluster sandbox: the replication library, and what its
-    # rsync state transfer runs.
-    galera-4 rsync iproute2
+    # The three-node cluster sandbox: the replication library, what its
+    # rsync state transfer runs, and the tool that makes its certificates.
+    galera-4 rsync iproute2 openssl
     fp-utils
     xvfb xdotool imagemagick x11-utils fonts-dejavu-core
     desktop-file-utils appstream
