@@ -62,10 +62,12 @@ class TestCluster : public QObject {
 private Q_SLOTS:
     void initTestCase();
     void init();
+    void cleanup();
 
     void schemaLoadedOnOneNodeIsOnAll();
     void savedThroughOneIsListedAndOpenedThroughAnother();
     void deletedThroughOneWhileOpenThroughAnother();
+    void racingSavesThroughTwoNodesLeaveOneRow_data();
     void racingSavesThroughTwoNodesLeaveOneRow();
     void nodeNotReadyIsADatabaseError();
     void nodeKilledMidSession();
@@ -83,6 +85,14 @@ void TestCluster::init()
 {
     UseNode(1);
     TestServer::Get().ResetRows({Note("2026-01-01", "shared", "k", "n", "r")});
+}
+
+void TestCluster::cleanup()
+{
+    for (int node : {1, 2}) {
+        UseNode(node);
+        TestServer::Get().Execute("SET GLOBAL wsrep_retry_autocommit = DEFAULT");
+    }
 }
 
 void TestCluster::schemaLoadedOnOneNodeIsOnAll()
@@ -142,9 +152,23 @@ void TestCluster::deletedThroughOneWhileOpenThroughAnother()
     }
 }
 
+void TestCluster::racingSavesThroughTwoNodesLeaveOneRow_data()
+{
+    QTest::addColumn<int>("nodeRetries");
+    // A node runs a lone statement that lost certification once more by
+    // default; without that, the loser sees the deadlock error itself.
+    QTest::newRow("node retries once") << 1;
+    QTest::newRow("node does not retry") << 0;
+}
+
 void TestCluster::racingSavesThroughTwoNodesLeaveOneRow()
 {
     constexpr int kRounds = 40;
+    QFETCH(int, nodeRetries);
+    for (int node : {1, 2}) {
+        UseNode(node);
+        TestServer::Get().Execute("SET GLOBAL wsrep_retry_autocommit = " + std::to_string(nodeRetries));
+    }
     QProcess desks[2];
     for (int desk = 0; desk < 2; ++desk) {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
