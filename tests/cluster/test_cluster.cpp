@@ -64,7 +64,6 @@ private Q_SLOTS:
     void init();
     void cleanup();
 
-    void schemaLoadedOnOneNodeIsOnAll();
     void savedThroughOneIsListedAndOpenedThroughAnother();
     void deletedThroughOneWhileOpenThroughAnother();
     void racingSavesThroughTwoNodesLeaveOneRow_data();
@@ -79,6 +78,17 @@ void TestCluster::initTestCase()
     QCOMPARE(TestServer::Get().QueryValue("SELECT VARIABLE_VALUE FROM information_schema.GLOBAL_STATUS"
                                           " WHERE VARIABLE_NAME = 'WSREP_CLUSTER_SIZE'"),
              std::string("3"));
+
+    // The table was made through one node only: from db/schema.sql by the
+    // sandbox, or remade like it by an earlier test.
+    const std::string shape = TableShape(1);
+    QVERIFY2(shape.find("NoteId bigint(20) unsigned NO auto_increment -") != std::string::npos, shape.c_str());
+    QVERIFY2(shape.find("PRIMARY 0 NoteId - BTREE") != std::string::npos, shape.c_str());
+    QVERIFY2(shape.find("SubjectKey char(64) YES STORED GENERATED ascii_bin") != std::string::npos, shape.c_str());
+    QVERIFY2(shape.find("Subject 0 SubjectKey - BTREE") != std::string::npos, shape.c_str());
+    QVERIFY2(shape.find("SubjectLookup 1 Subject 768 BTREE") != std::string::npos, shape.c_str());
+    QCOMPARE(TableShape(2), shape);
+    QCOMPARE(TableShape(3), shape);
 }
 
 void TestCluster::init()
@@ -93,19 +103,6 @@ void TestCluster::cleanup()
         UseNode(node);
         TestServer::Get().Execute("SET GLOBAL wsrep_retry_autocommit = DEFAULT");
     }
-}
-
-void TestCluster::schemaLoadedOnOneNodeIsOnAll()
-{
-    // The sandbox loaded db/schema.sql through node 1 only.
-    const std::string shape = TableShape(1);
-    QVERIFY2(shape.find("NoteId bigint(20) unsigned NO auto_increment -") != std::string::npos, shape.c_str());
-    QVERIFY2(shape.find("PRIMARY 0 NoteId - BTREE") != std::string::npos, shape.c_str());
-    QVERIFY2(shape.find("SubjectKey char(64) YES STORED GENERATED ascii_bin") != std::string::npos, shape.c_str());
-    QVERIFY2(shape.find("Subject 0 SubjectKey - BTREE") != std::string::npos, shape.c_str());
-    QVERIFY2(shape.find("SubjectLookup 1 Subject 768 BTREE") != std::string::npos, shape.c_str());
-    QCOMPARE(TableShape(2), shape);
-    QCOMPARE(TableShape(3), shape);
 }
 
 void TestCluster::savedThroughOneIsListedAndOpenedThroughAnother()
