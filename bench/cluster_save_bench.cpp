@@ -4,6 +4,7 @@
 // bench/run.sh with MYSQL_UNIX_PORT on node 1 of its throwaway cluster.
 
 #include "bare_client.h"
+#include "bench_table.h"
 #include "bench_util.h"
 #include "dialog_driver.h"
 #include "test_server.h"
@@ -83,11 +84,10 @@ int main(int argc, char** argv)
             program.push_back(ProgramSave(driver));
         }
     }
-    const double ratio = Median(program) / Median(bare);
-    std::printf("\nSave of a new note through a Galera node: medians of %d runs\n\n", kRuns);
-    std::printf("%-34s %10s %12s %9s %8s  %s\n", "case", "program", "bare MySQL++", "ratio", "target", "verdict");
-    std::printf("%-34s %7.2f ms %9.2f ms %8.2fx %7.2fx  %s\n", "save a new note on a cluster node", Median(program),
-                Median(bare), ratio, kTarget, ratio <= kTarget ? "PASS" : "MISS");
+    std::printf("\nSave of a new note through a Galera node: medians of %d runs, alternating\n\n", kRuns);
+    RatioTable table("program", "bare MySQL++");
+    table.Judged("save a new note on a cluster node (check + insert)", Median(program), Median(bare), kTarget);
+    table.Print();
     server.ResetRows({});
     return 0;
 }

@@ -4,6 +4,7 @@
 // program's table name, run by run, so that a busy machine's drift favours
 // none. Run by bench/run.sh on its throwaway server.
 
+#include "bench_table.h"
 #include "bench_util.h"
 #include "dialog_driver.h"
 #include "test_server.h"
@@ -18,7 +19,7 @@
 
 namespace {
 
-constexpr int kRuns = 30;
+constexpr int kRuns = 60;
 constexpr double kTarget = 1.2;
 const std::vector<int> kSizes = {1'000, 100'000, 1'000'000};
 
@@ -190,18 +191,18 @@ int main(int argc, char** argv)
         }
     }
 
-    std::printf("\nSingle-note commands by table size: medians of %d runs, in ms; target: 1,000,000 notes "
-                "<= %.1f x 1,000 notes\n\n",
-                kRuns, kTarget);
-    std::printf("%-34s %10s %10s %10s %9s  %s\n", "command", "1,000", "100,000", "1,000,000", "ratio", "verdict");
+    std::printf("\nSingle-note commands by table size: medians of %d runs on each table, the tables taking turns\n\n",
+                kRuns);
+    RatioTable table("on the larger table", "on 1,000 notes");
     for (std::size_t command = 0; command < Cases().size(); ++command) {
         std::vector<double> medians;
         for (const std::vector<double>& values : samples[command])
             medians.push_back(Median(values));
-        const double ratio = medians.back() / medians.front();
-        std::printf("%-34s %10.2f %10.2f %10.2f %8.2fx  %s\n", Cases()[command].name, medians[0], medians[1],
-                    medians[2], ratio, ratio <= kTarget ? "PASS" : "MISS");
+        const std::string name = Cases()[command].name;
+        table.Info(name + ", 100,000 notes", medians[1], medians[0], "");
+        table.Judged(name + ", 1,000,000 notes", medians[2], medians[0], kTarget);
     }
+    table.Print();
     server.ResetRows({});
     for (int size : kSizes)
         server.Execute("DROP TABLE IF EXISTS " + TableOf(size));
