@@ -78,7 +78,7 @@ void TestDeleteSearch::deleteRemovesTheSelectedNotTheOpened()
     QCOMPARE(g_nEditMode, 0);
     QCOMPARE(driver.ListEntries().size(), 8u);
     QCOMPARE(driver.Dialog().m_listSubjects.GetCurSel(), LB_ERR);
-    QCOMPARE(TestServer::Get().OpenConnections(), 0);
+    QCOMPARE(TestServer::Get().ConnectionsLeftOpen(), 0);
 }
 
 void TestDeleteSearch::deleteFindsTheStoredForm()
@@ -212,7 +212,7 @@ void TestDeleteSearch::searchMatchesStartOrEnd()
     QCOMPARE(driver.TakeBoxes(), Boxes{});
     QCOMPARE(driver.ListEntries(), listed);
     QCOMPARE(driver.Text(IDC_SEARCHTEXT), search.toStdString());
-    QCOMPARE(TestServer::Get().OpenConnections(), 0);
+    QCOMPARE(TestServer::Get().ConnectionsLeftOpen(), 0);
 }
 
 void TestDeleteSearch::searchInputChecks_data()

@@ -45,7 +45,7 @@ void TestLogin::listsAtMostTwentySubjects()
     QCOMPARE(driver.Text(IDC_LOGINID), std::string(TestServer::kLoginId));
     QCOMPARE(driver.Text(IDC_PASSWORD), std::string(TestServer::kPassword));
     QCOMPARE(g_nEditMode, 0);
-    QCOMPARE(TestServer::Get().OpenConnections(), 0);
+    QCOMPARE(TestServer::Get().ConnectionsLeftOpen(), 0);
 }
 
 void TestLogin::listsSortedAndDecoded_data()

@@ -69,7 +69,7 @@ void TestOpenSave::openShowsTheNoteDecoded()
     QCOMPARE(g_nEditMode, 1);
     // Opening writes every field back; the search box keeps what was typed.
     QCOMPARE(driver.Text(IDC_SEARCHTEXT), std::string("O'Brien"));
-    QCOMPARE(TestServer::Get().OpenConnections(), 0);
+    QCOMPARE(TestServer::Get().ConnectionsLeftOpen(), 0);
 }
 
 void TestOpenSave::openWithTwoRowsShowsTheLast()
@@ -182,7 +182,7 @@ void TestOpenSave::newNoteAddedAndListed()
     QCOMPARE(driver.ListEntries(), (std::vector<std::string>{"It's C:\\new", "O'Brien \\x\\", "plain"}));
     QVERIFY(driver.IsEnabled(IDC_SUBJECT));
     QCOMPARE(g_nEditMode, 0);
-    QCOMPARE(TestServer::Get().OpenConnections(), 0);
+    QCOMPARE(TestServer::Get().ConnectionsLeftOpen(), 0);
 }
 
 void TestOpenSave::duplicateComparedInStoredForm()

@@ -8,8 +8,10 @@
 #include <QTest>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <pwd.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -214,6 +216,16 @@ int TestServer::OpenConnections()
     mysqlpp::Query query = admin.query();
     query << "SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE USER = " << mysqlpp::quote << kLoginId;
     return std::stoi(std::string(query.store()[0][0]));
+}
+
+int TestServer::ConnectionsLeftOpen()
+{
+    int open = OpenConnections();
+    for (int wait = 0; open > 0 && wait < 50; ++wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        open = OpenConnections();
+    }
+    return open;
 }
 
 bool TestServer::RunSandbox(const char* command)

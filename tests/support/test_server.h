@@ -51,6 +51,9 @@ public:
 
     // Connections the test login holds open right now.
     int OpenConnections();
+    // Those still open after a closed one has had time to go: a client's
+    // quit does not wait for the server to drop the connection.
+    int ConnectionsLeftOpen();
     // Statements run so far that change rows or tables, by any client.
     long long WriteStatements();
     // The server process, for tests that kill or pause it.
