@@ -31,7 +31,7 @@ constexpr int kHorizontalExtent = 2048;
 
 QFont WindowFont()
 {
-    QFont font = QFontDatabase::families().contains(QStringLiteral("MS Sans Serif"))
+    QFont font = QFontDatabase::hasFamily(QStringLiteral("MS Sans Serif"))
         ? QFont(QStringLiteral("MS Sans Serif"))
         : QFontDatabase::systemFont(QFontDatabase::GeneralFont);
     font.setPointSize(8);
