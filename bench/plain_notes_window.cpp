@@ -108,15 +108,28 @@ CString FromQt(const QString& text)
 PlainNotesWindow::PlainNotesWindow(MessageAnswer answer)
     : QDialog(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                            | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint),
-      loginId(LineBox(this, "Login ID")), password(LineBox(this, "Password", true)), login(Button(this, "Login")),
-      searchText(LineBox(this, "Search text")), search(Button(this, "Search")), subjects(SubjectView(this)),
-      date(LineBox(this, "Date")), subject(LineBox(this, "Subject")), keywords(LineBox(this, "Keywords")),
-      notes(TextBox(this, "Notes")), remarks(TextBox(this, "Remarks")), save(Button(this, "Save")),
-      remove(Button(this, "Delete")), clear(Button(this, "Clear")), reload(Button(this, "Reload")),
-      logout(Button(this, "Logout")), m_model(new QStringListModel(this)), m_answer(std::move(answer))
+      m_model(new QStringListModel(this)), m_answer(std::move(answer))
 {
     setWindowTitle(QStringLiteral("Kivrano - Press F1 Key for help"));
+    // The font first, so that the controls are made in it rather than
+    // changed to it.
     setFont(WindowFont());
+    loginId = LineBox(this, "Login ID");
+    password = LineBox(this, "Password", true);
+    login = Button(this, "Login");
+    searchText = LineBox(this, "Search text");
+    search = Button(this, "Search");
+    subjects = SubjectView(this);
+    date = LineBox(this, "Date");
+    subject = LineBox(this, "Subject");
+    keywords = LineBox(this, "Keywords");
+    notes = TextBox(this, "Notes");
+    remarks = TextBox(this, "Remarks");
+    save = Button(this, "Save");
+    remove = Button(this, "Delete");
+    clear = Button(this, "Clear");
+    reload = Button(this, "Reload");
+    logout = Button(this, "Logout");
     QIcon icon;
     icon.addPixmap(QPixmap(kAppIcon32));
     icon.addPixmap(QPixmap(kAppIcon16));

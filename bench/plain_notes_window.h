@@ -23,22 +23,22 @@ public:
 
     explicit PlainNotesWindow(MessageAnswer answer = {});
 
-    QLineEdit* const loginId;
-    QLineEdit* const password;
-    QPushButton* const login;
-    QLineEdit* const searchText;
-    QPushButton* const search;
-    QListView* const subjects;
-    QLineEdit* const date;
-    QLineEdit* const subject;
-    QLineEdit* const keywords;
-    QPlainTextEdit* const notes;
-    QPlainTextEdit* const remarks;
-    QPushButton* const save;
-    QPushButton* const remove;
-    QPushButton* const clear;
-    QPushButton* const reload;
-    QPushButton* const logout;
+    QLineEdit* loginId;
+    QLineEdit* password;
+    QPushButton* login;
+    QLineEdit* searchText;
+    QPushButton* search;
+    QListView* subjects;
+    QLineEdit* date;
+    QLineEdit* subject;
+    QLineEdit* keywords;
+    QPlainTextEdit* notes;
+    QPlainTextEdit* remarks;
+    QPushButton* save;
+    QPushButton* remove;
+    QPushButton* clear;
+    QPushButton* reload;
+    QPushButton* logout;
 
 private:
     void OnLogin();
