@@ -15,6 +15,7 @@
 #include "commands/note_text.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPlainTextEdit>
@@ -402,10 +403,20 @@ private:
     std::vector<std::string> m_boxes;
 };
 
+// Whether two rectangles differ by no more than slack pixels on any edge.
+bool Near(const QRect& a, const QRect& b, int slack)
+{
+    return std::abs(a.left() - b.left()) <= slack && std::abs(a.top() - b.top()) <= slack
+        && std::abs(a.right() - b.right()) <= slack && std::abs(a.bottom() - b.bottom()) <= slack;
+}
+
 // The plain window must be the program's window, control for control: the
-// same kinds, places and sizes, in the same order, the same font and size.
+// same kinds, places, sizes and style, in the same order, the same font and
+// size. A label may sit a few pixels off: the program fits each one into the room
+// around it, the plain window only widens one that would be cut.
 void RequireSameWindow(QWidget* program, QWidget* plain)
 {
+    constexpr int kLabelSlack = 4;
     Require(program->size() == plain->size() && program->font() == plain->font()
                 && program->windowFlags() == plain->windowFlags() && program->windowTitle() == plain->windowTitle(),
             "the plain window's size, font, flags or title differ from the program's");
@@ -413,9 +424,14 @@ void RequireSameWindow(QWidget* program, QWidget* plain)
     const QList<QWidget*> theirs = plain->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
     Require(ours.size() == theirs.size(), "the plain window has another number of controls");
     for (qsizetype index = 0; index < ours.size(); ++index) {
-        Require(ours[index]->inherits(theirs[index]->metaObject()->className()) && ours[index]->geometry() == theirs[index]->geometry()
-                    && ours[index]->isEnabled() == theirs[index]->isEnabled()
-                    && ours[index]->focusPolicy() == theirs[index]->focusPolicy(),
+        const QWidget* control = ours[index];
+        const QWidget* twin = theirs[index];
+        const bool label = qobject_cast<const QLabel*>(control) != nullptr;
+        const bool placed = label ? Near(control->geometry(), twin->geometry(), kLabelSlack)
+                                        && static_cast<const QLabel*>(control)->text() == static_cast<const QLabel*>(twin)->text()
+                                  : control->geometry() == twin->geometry();
+        Require(control->inherits(twin->metaObject()->className()) && placed && control->isEnabled() == twin->isEnabled()
+                    && control->focusPolicy() == twin->focusPolicy() && control->style() == twin->style(),
                 "control " + std::to_string(index) + " of the plain window differs from the program's");
     }
 }
@@ -560,7 +576,7 @@ std::string WithCommas(long long number)
 {
     std::string digits = std::to_string(number);
     for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3)
-        digits.insert(static_cast<std::size_t>(at), ",");
+        digits.insert(static_cast<std::size_t>(at), 1, ',');
     return digits;
 }
 

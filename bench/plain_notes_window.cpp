@@ -3,6 +3,7 @@
 #include "bare_client.h"
 
 #include "dialog/app_icon.h"
+#include "platform/frame_style.h"
 
 #include <mysql++/exceptions.h>
 
@@ -198,6 +199,9 @@ PlainNotesWindow::PlainNotesWindow(MessageAnswer answer)
     frame(13, 35, 147, 241);
     frame(163, 35, 297, 215);
     label("Date format is: YYYY-MM-DD", 257, 58, 94, 8);
+    // The program's look: frames drawn as filled bands.
+    for (QWidget* control : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        control->setStyle(CrispFrameStyle());
 
     for (QPushButton* button : {save, remove, clear, reload, search, logout})
         button->setEnabled(false);
