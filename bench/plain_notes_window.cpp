@@ -175,7 +175,8 @@ PlainNotesWindow::PlainNotesWindow(MessageAnswer answer)
         box->setGeometry(units(x, y, cx, cy));
         box->lower();
     };
-    // A label wider than its place grows to the right, up to the margin.
+    // A label whose text is wider than its place grows to the right, up to
+    // the margin.
     auto label = [&](const char* text, int x, int y, int cx, int cy) {
         auto* shown = new QLabel(QString::fromUtf8(text), this);
         shown->setTextFormat(Qt::PlainText);
@@ -183,9 +184,9 @@ PlainNotesWindow::PlainNotesWindow(MessageAnswer answer)
         shown->setWordWrap(true);
         const QRect place = units(x, y, cx, cy);
         shown->setGeometry(place);
-        if (shown->heightForWidth(place.width()) > place.height())
-            shown->resize(std::min(metrics.horizontalAdvance(shown->text()) + 2, rightEdge - place.x()),
-                          place.height());
+        const int needed = metrics.horizontalAdvance(shown->text()) + 2;
+        if (needed > place.width())
+            shown->resize(std::min(needed, rightEdge - place.x()), place.height());
     };
     frame(5, 3, 461, 280);
     label("Date:", 183, 57, 18, 8);
