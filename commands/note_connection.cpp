@@ -1,7 +1,73 @@
 #include "commands/note_connection.h"
 
+#include "commands/server_options.h"
+
+#include <mysql++/dbdriver.h>
+#include <mysql++/exceptions.h>
 #include <mysql++/options.h>
 #include <mysql++/query.h>
+
+#include <errmsg.h>
+
+#include <string>
+#include <type_traits>
+#include <utility>
+
+namespace {
+
+// A client library option that MySQL++ has no class for, kept until the
+// connection applies it.
+template <typename Value>
+class ClientLibraryOption : public mysqlpp::Option {
+public:
+    ClientLibraryOption(mysql_option option, Value value) : m_option(option), m_value(std::move(value)) {}
+
+    Error set(mysqlpp::DBDriver* driver) override
+    {
+        const void* value = nullptr;
+        if constexpr (std::is_same_v<Value, std::string>)
+            value = m_value.c_str();
+        else
+            value = &m_value;
+        return driver->set_option(m_option, value) ? err_NONE : err_api_reject;
+    }
+
+private:
+    mysql_option m_option;
+    Value m_value;
+};
+
+const char* OrNull(const std::string& text)
+{
+    return text.empty() ? nullptr : text.c_str();
+}
+
+void SetServerOptions(mysqlpp::Connection& connection, const ServerOptions& server)
+{
+    if (!server.host.empty())
+        connection.set_option(new ClientLibraryOption<std::string>(MARIADB_OPT_HOST, server.host));
+    if (!server.socket.empty())
+        connection.set_option(new ClientLibraryOption<std::string>(MARIADB_OPT_UNIXSOCKET, server.socket));
+    if (server.port != 0)
+        connection.set_option(new ClientLibraryOption<unsigned int>(MARIADB_OPT_PORT, server.port));
+    if (server.tcp)
+        connection.set_option(new mysqlpp::ProtocolOption(MYSQL_PROTOCOL_TCP));
+    if (!server.tls)
+        return;
+    connection.set_option(new mysqlpp::SslOption(OrNull(server.sslKey), OrNull(server.sslCert), OrNull(server.sslCa),
+                                                 OrNull(server.sslCaPath), OrNull(server.sslCipher)));
+    // A server that offers no TLS is refused, not talked to in the clear.
+    connection.set_option(new ClientLibraryOption<my_bool>(MYSQL_OPT_SSL_ENFORCE, 1));
+    connection.set_option(new ClientLibraryOption<my_bool>(MYSQL_OPT_SSL_VERIFY_SERVER_CERT, server.verifyServer));
+    if (!server.sslCrl.empty())
+        connection.set_option(new ClientLibraryOption<std::string>(MYSQL_OPT_SSL_CRL, server.sslCrl));
+    if (!server.sslCrlPath.empty())
+        connection.set_option(new ClientLibraryOption<std::string>(MYSQL_OPT_SSL_CRLPATH, server.sslCrlPath));
+    if (!server.tlsVersion.empty())
+        connection.set_option(new ClientLibraryOption<std::string>(MARIADB_OPT_TLS_VERSION, server.tlsVersion));
+}
+
+} // namespace
 
 NoteConnection::NoteConnection(const CString& loginId, const CString& password)
 {
@@ -10,7 +76,18 @@ NoteConnection::NoteConnection(const CString& loginId, const CString& password)
     // An update must tell a row it matched unchanged from no row at all.
     m_connection.set_option(new mysqlpp::FoundRowsOption(true));
     m_connection.set_option(new mysqlpp::ConnectTimeoutOption(kConnectTimeoutSeconds));
-    m_connection.connect("MyData", "localhost", loginId.GetString(), password.GetString());
+    SetServerOptions(m_connection, ReadServerOptions());
+    try {
+        // No server argument: the options above say where it is.
+        m_connection.connect("MyData", nullptr, loginId.GetString(), password.GetString());
+    } catch (const mysqlpp::ConnectionFailed& error) {
+        if (error.errnum() != CR_SSL_CONNECTION_ERROR)
+            throw;
+        const std::string explained = std::string("The server's identity could not be verified over TLS, so Kivrano "
+                                                  "did not log in.\n")
+            + error.what();
+        throw mysqlpp::ConnectionFailed(explained.c_str(), error.errnum());
+    }
 }
 
 mysqlpp::StoreQueryResult NoteConnection::Store(const std::string& statement)

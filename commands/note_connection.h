@@ -18,9 +18,10 @@ inline constexpr const char* kStrictSessionStatement =
 // A hung server ends in an error message instead of a frozen window.
 inline constexpr int kConnectTimeoutSeconds = 10;
 
-// One command's connection to the notes table: database MyData on the local
-// server, with the login id and password as typed, errors as exceptions.
-// Destroying it closes it.
+// One command's connection to the notes table: database MyData on the
+// server the client option files name (the local one when they name none),
+// with the login id and password as typed, errors as exceptions. Destroying
+// it closes it.
 class NoteConnection {
 public:
     NoteConnection(const CString& loginId, const CString& password);

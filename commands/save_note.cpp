@@ -59,6 +59,11 @@ void CNotesDlg::OnSave()
             return;
     }
 
+    // A refusal from a cluster (deadlock 1213, a failed certification, a
+    // node not ready 1047) is shown like any other and not retried here: the
+    // node already retries a lone statement once when certification fails,
+    // so what still fails means another desk wrote this subject or the node
+    // is out, and the user, with the text still in the boxes, should see it.
     bool noteGone = false;
     const bool written = RunGuardedBlock(*this, kWriteErrorCaption, [&] {
         NoteConnection connection(m_strLoginId, m_strPassword);

@@ -37,10 +37,13 @@ BOOL CDialog::CreateWindowFromTemplate()
         SetSystemMenu(StandardSystemMenu(dialogTemplate->style));
 
     // A template placed at 0,0 is centred over its owner, or on the screen.
-    const QRect area = ownerWidget ? ownerWidget->frameGeometry() : QGuiApplication::primaryScreen()->availableGeometry();
-    QRect frame(QPoint(0, 0), m_window->size());
-    frame.moveCenter(area.center());
-    m_window->move(frame.topLeft());
+    // The inside is placed, not the frame: a new window's frame is not
+    // known before it shows, and under a window manager the frame would
+    // land where the inside was meant to be.
+    const QRect area = ownerWidget ? ownerWidget->geometry() : QGuiApplication::primaryScreen()->availableGeometry();
+    QRect inside(QPoint(0, 0), m_window->size());
+    inside.moveCenter(area.center());
+    m_window->setGeometry(inside);
 
     m_endCode = 0;
     if (OnInitDialog()) {

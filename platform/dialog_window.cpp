@@ -43,8 +43,14 @@ DialogWindow::DialogWindow(CDialog& owner, const DialogTemplate& dialogTemplate,
     setSizeGripEnabled(false);
 
     if (dialogTemplate.style & WS_SYSMENU) {
-        auto* shortcut = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Space), this);
-        connect(shortcut, &QShortcut::activated, this, [this] { PopUpSystemMenu(mapToGlobal(QPoint(0, 0))); });
+        // Window managers keep Alt+Space for their own menu; the menu key
+        // and Shift+F10 are what a Linux user tries next. They open this
+        // window's menu from any control, in place of an edit box's own.
+        const QKeySequence keys[] = {Qt::ALT | Qt::Key_Space, Qt::SHIFT | Qt::Key_F10, Qt::Key_Menu};
+        for (const QKeySequence& key : keys) {
+            auto* shortcut = new QShortcut(key, this);
+            connect(shortcut, &QShortcut::activated, this, &DialogWindow::PopUpSystemMenuByKey);
+        }
     }
 }
 
@@ -52,6 +58,12 @@ void DialogWindow::Finish(int result)
 {
     m_finishing = true;
     done(result);
+}
+
+// Under the top left corner of the window, where the title bar's menu is.
+void DialogWindow::PopUpSystemMenuByKey()
+{
+    PopUpSystemMenu(mapToGlobal(QPoint(0, 0)));
 }
 
 void DialogWindow::PopUpSystemMenu(const QPoint& globalPos)
@@ -72,6 +84,48 @@ void DialogWindow::PopUpSystemMenu(const QPoint& globalPos)
     }
     if (QAction* chosen = popup.exec(globalPos))
         m_owner.OnSysCommand(chosen->data().toUInt(), 0);
+}
+
+// QDialog tells its focus widget that it has the focus as it shows, before
+// the window system has made the window active. On a Wayland compositor
+// with no seat the window never becomes active, and an empty line edit that
+// believes it has the focus paints a cursor, for which Qt asks its Wayland
+// input context which way the keyboard types: with no keyboard at all, Qt
+// 6.4 crashes there. The focus widget hears of its focus when the window
+// becomes active, as in any other window.
+void DialogWindow::setVisible(bool visible)
+{
+    m_showing = visible;
+    QDialog::setVisible(visible);
+    m_showing = false;
+}
+
+void DialogWindow::childEvent(QChildEvent* event)
+{
+    if (event->added() && event->child()->isWidgetType())
+        event->child()->installEventFilter(this);
+    QDialog::childEvent(event);
+}
+
+bool DialogWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::FocusIn:
+        if (m_showing && !isActiveWindow())
+            return true;
+        break;
+    case QEvent::ContextMenu:
+        // The menu key arrives as a context menu request for the focused
+        // control; it means this window's menu, as Shift+F10 does.
+        if (static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard) {
+            PopUpSystemMenuByKey();
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void DialogWindow::keyPressEvent(QKeyEvent* event)
@@ -120,6 +174,10 @@ void DialogWindow::paintEvent(QPaintEvent*)
 
 void DialogWindow::contextMenuEvent(QContextMenuEvent* event)
 {
+    if (event->reason() == QContextMenuEvent::Keyboard) {
+        PopUpSystemMenuByKey();
+        return;
+    }
     QWidget* under = childAt(event->pos());
     if (under && !qobject_cast<QLabel*>(under) && !qobject_cast<QGroupBox*>(under)) {
         event->ignore();

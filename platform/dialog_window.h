@@ -16,14 +16,20 @@ public:
     // Ends the window's run for good: the next close is not a request.
     void Finish(int result);
     void PopUpSystemMenu(const QPoint& globalPos);
+    void setVisible(bool visible) override;
 
 protected:
+    void childEvent(QChildEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    void PopUpSystemMenuByKey();
+
     CDialog& m_owner;
     bool m_finishing = false;
+    bool m_showing = false;
 };

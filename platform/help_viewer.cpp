@@ -4,10 +4,13 @@
 
 #include <QAction>
 #include <QGuiApplication>
+#include <QScreen>
 #include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <QWindow>
+
+#include <algorithm>
 
 namespace {
 
@@ -48,7 +51,7 @@ HelpViewer::HelpViewer() : QWidget(nullptr, Qt::Window)
     resize(640, 480);
 }
 
-void HelpViewer::ShowHelp(std::unique_ptr<ChmFile> file)
+void HelpViewer::ShowHelp(std::unique_ptr<ChmFile> file, const QWidget* over)
 {
     setWindowTitle(file->Title().isEmpty() ? kDefaultTitle : file->Title());
     m_browser->ShowFile(std::move(file));
@@ -57,12 +60,33 @@ void HelpViewer::ShowHelp(std::unique_ptr<ChmFile> file)
     // Settled before it shows, so it never starts out blocked.
     create();
     StayUsableBesideModal();
+    // Once open it stays where the user put it; it is only raised.
+    if (over && !isVisible())
+        CentreOver(*over);
     if (isMinimized())
         showNormal();
     else
         show();
     raise();
     activateWindow();
+}
+
+// Without this, a window manager would put help wherever it puts new
+// windows, and with none it would open in the screen's corner. The frame
+// stays on the screen `over` is on; its size is known once help has been
+// shown.
+void HelpViewer::CentreOver(const QWidget& over)
+{
+    const QRect client = geometry();
+    const QRect outside = frameGeometry();
+    const QMargins frame(client.left() - outside.left(), client.top() - outside.top(),
+                         outside.right() - client.right(), outside.bottom() - client.bottom());
+    QRect outer = QRect(QPoint(0, 0), size()).marginsAdded(frame);
+    outer.moveCenter(over.geometry().center());
+    const QRect area = over.screen()->availableGeometry();
+    outer.moveLeft(std::max(area.left(), std::min(outer.left(), area.right() - outer.width() + 1)));
+    outer.moveTop(std::max(area.top(), std::min(outer.top(), area.bottom() - outer.height() + 1)));
+    setGeometry(outer.marginsRemoved(frame));
 }
 
 bool HelpViewer::event(QEvent* event)

@@ -19,13 +19,15 @@ class HelpViewer : public QWidget {
 public:
     HelpViewer();
 
-    // Shows the file's default topic and brings the window to the front.
-    void ShowHelp(std::unique_ptr<ChmFile> file);
+    // Shows the file's default topic and brings the window to the front;
+    // when it opens, it opens centred over `over`.
+    void ShowHelp(std::unique_ptr<ChmFile> file, const QWidget* over);
 
 protected:
     bool event(QEvent* event) override;
 
 private:
+    void CentreOver(const QWidget& over);
     void StayUsableBesideModal();
 
     HelpBrowser* m_browser;

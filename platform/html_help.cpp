@@ -3,6 +3,8 @@
 #include "platform/chm_file.h"
 #include "platform/help_viewer.h"
 #include "platform/qt_bridge.h"
+#include "platform/win_app.h"
+#include "platform/wnd.h"
 
 #include <QApplication>
 #include <QDir>
@@ -52,7 +54,10 @@ HWND HtmlHelp(HWND, const char* pszFile, UINT uCommand, DWORD_PTR)
     std::unique_ptr<ChmFile> file = ChmFile::Open(path);
     if (!file || file->DefaultTopic().isEmpty() || !file->Read(file->DefaultTopic()))
         return nullptr;
+    // Help opens over the program's window, where the user pressed F1.
+    CWinApp* app = AfxGetApp();
+    const QWidget* mainWindow = app && app->m_pMainWnd ? app->m_pMainWnd->GetWidget() : nullptr;
     HelpViewer* viewer = Viewer();
-    viewer->ShowHelp(std::move(file));
+    viewer->ShowHelp(std::move(file), mainWindow);
     return ToHwnd(viewer);
 }

@@ -23,6 +23,16 @@ const Entry* FindById(std::span<const Entry> table, UINT id)
     return nullptr;
 }
 
+// A Wayland session may name Qt's Wayland platform for every program, and
+// without Debian's qt6-wayland Qt would then give up at once. X11, which a
+// Wayland session offers through XWayland, still shows the window.
+void FallBackToX11()
+{
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (platform.startsWith("wayland") && !platform.contains(';'))
+        qputenv("QT_QPA_PLATFORM", platform + ";xcb");
+}
+
 } // namespace
 
 CWinApp::CWinApp(const ResourceTable& resources) : m_resources(resources)
@@ -63,6 +73,7 @@ CWinApp* AfxGetApp()
 
 int AfxWinMain(int argc, char** argv)
 {
+    FallBackToX11();
     QApplication application(argc, argv);
     InstallHelpKeyFilter();
     if (CWinApp* app = AfxGetApp())

@@ -6,9 +6,15 @@ packages=(
     build-essential cmake pkg-config
     qt6-base-dev libmysql++-dev libmariadb-dev libchm-dev
     mariadb-server mariadb-client
+    # The three-node cluster sandbox: the replication library, what its
+    # rsync state transfer runs, and the tool that makes its certificates.
+    galera-4 rsync iproute2 openssl
     fp-utils
     xvfb xdotool imagemagick x11-utils fonts-dejavu-core
     desktop-file-utils appstream
+    # The end-to-end journeys run under real window managers (xfwm4 keeps
+    # its settings behind a session bus, from dbus below) and on Wayland.
+    xfwm4 openbox weston qt6-wayland
     # The stored-form fuzz target needs clang's libFuzzer; the injection
     # tests build a Shift-JIS locale of their own.
     clang libclang-rt-14-dev locales

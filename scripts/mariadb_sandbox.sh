@@ -41,6 +41,10 @@ client=(--no-defaults --socket="$sock" --user="$login")
 server_opts=(--innodb-buffer-pool-size=64M --innodb-log-file-size=16M
     --innodb-flush-log-at-trx-commit=1 --innodb-doublewrite=1
     --max-allowed-packet=256M)
+# Temporary tables of its own: servers set up side by side in a shared /tmp
+# can crash each other while they install their system tables.
+tmp=$dir/mysqld.tmp
+server_opts+=(--tmpdir="$tmp")
 # Tests append server options of their own (later ones win).
 read -r -a extra_opts <<<"${KIVRANO_SANDBOX_SERVER_OPTIONS:-}"
 # mariadbd refuses to run as root unless told to.
@@ -150,7 +154,7 @@ start() {
         return
     fi
 
-    mkdir -p -- "$dir"
+    mkdir -p -- "$dir" "$tmp"
     chmod 700 -- "$dir"
     # Left behind by a crash or a SIGKILL.
     rm -f -- "$sock" "$pidfile"

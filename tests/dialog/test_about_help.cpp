@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QStringList>
 #include <QTest>
 #include <QTimer>
@@ -88,6 +89,9 @@ private Q_SLOTS:
     void f1OpensHelpWithoutModifiers();
     void f1OpensHelpOnEveryPress();
     void f1WhileTheAboutBoxIsOpen();
+    void helpOpensOverTheDialog_data();
+    void helpOpensOverTheDialog();
+    void secondF1RaisesHelpWhereItIs();
     void missingHelpFileShowsNothing();
 };
 
@@ -236,6 +240,62 @@ void TestAboutHelp::f1WhileTheAboutBoxIsOpen()
             static_cast<QDialog*>(about)->accept();
         }));
     QVERIFY(shownWithAboutOpen);
+}
+
+void TestAboutHelp::helpOpensOverTheDialog_data()
+{
+    // Where the dialog's centre is, as a fraction of the screen.
+    QTest::addColumn<QPointF>("dialogCentre");
+    QTest::newRow("mid screen") << QPointF(0.5, 0.5);
+    QTest::newRow("top left") << QPointF(0.3, 0.3);
+    QTest::newRow("off the bottom right") << QPointF(0.95, 0.95);
+}
+
+void TestAboutHelp::helpOpensOverTheDialog()
+{
+    QFETCH(QPointF, dialogCentre);
+    HideHelp();
+    DialogDriver driver;
+    QWidget* dialog = driver.Dialog().GetWidget();
+    const QRect screen = dialog->screen()->availableGeometry();
+    QRect placed = dialog->geometry();
+    placed.moveCenter(QPoint(screen.left() + int(screen.width() * dialogCentre.x()),
+                             screen.top() + int(screen.height() * dialogCentre.y())));
+    dialog->move(placed.topLeft());
+    Activate(dialog);
+    QTest::keyClick(driver.Control(IDC_LOGINID), Qt::Key_F1);
+    QVERIFY(HelpShown());
+    const QRect help = HelpViewer()->frameGeometry();
+    QVERIFY2(screen.contains(help), qPrintable(QString("help at %1,%2 %3x%4 leaves the screen")
+                                                   .arg(help.x()).arg(help.y()).arg(help.width()).arg(help.height())));
+    // Centred over the dialog, as far as the screen's edges allow.
+    QRect wanted(QPoint(), help.size());
+    wanted.moveCenter(dialog->geometry().center());
+    if (screen.contains(wanted)) {
+        const QPoint offCentre = help.center() - dialog->geometry().center();
+        QVERIFY2(offCentre.manhattanLength() <= 2,
+                 qPrintable(QString("help is %1,%2 off centre").arg(offCentre.x()).arg(offCentre.y())));
+    } else {
+        QVERIFY(help.intersects(dialog->frameGeometry()));
+    }
+}
+
+void TestAboutHelp::secondF1RaisesHelpWhereItIs()
+{
+    HideHelp();
+    DialogDriver driver;
+    QWidget* dialog = driver.Dialog().GetWidget();
+    Activate(dialog);
+    QTest::keyClick(driver.Control(IDC_LOGINID), Qt::Key_F1);
+    QVERIFY(HelpShown());
+    QWidget* help = HelpViewer();
+    // The user moves help aside and goes back to the dialog.
+    const QPoint aside = help->pos() + QPoint(40, 30);
+    help->move(aside);
+    Activate(dialog);
+    QTest::keyClick(driver.Control(IDC_LOGINID), Qt::Key_F1);
+    QVERIFY(QTest::qWaitForWindowActive(help));
+    QCOMPARE(help->pos(), aside);
 }
 
 void TestAboutHelp::missingHelpFileShowsNothing()

@@ -98,7 +98,7 @@ void TestDeleteSearch::deleteRemovesEveryRowOfTheSubject()
 {
     TestServer& server = TestServer::Get();
     server.Execute("ALTER TABLE kivrano_info DROP INDEX Subject");
-    server.Execute("INSERT INTO kivrano_info VALUES ('1','abc','k2','n2','r2')");
+    server.Execute("INSERT INTO kivrano_info (DateTaken,Subject,Keywords,Notes,Remarks) VALUES ('1','abc','k2','n2','r2')");
     DialogDriver driver;
     driver.LogIn();
     driver.Select("abc");

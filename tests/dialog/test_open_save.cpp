@@ -77,7 +77,7 @@ void TestOpenSave::openWithTwoRowsShowsTheLast()
     TestServer& server = TestServer::Get();
     // Only a table without the unique key can hold this.
     server.Execute("ALTER TABLE kivrano_info DROP INDEX Subject");
-    server.Execute("INSERT INTO kivrano_info VALUES ('2026-02-02','plain','k2','n2','r2')");
+    server.Execute("INSERT INTO kivrano_info (DateTaken,Subject,Keywords,Notes,Remarks) VALUES ('2026-02-02','plain','k2','n2','r2')");
     DialogDriver driver;
     driver.LogIn();
     driver.DoubleClick("plain");
@@ -360,7 +360,7 @@ void TestOpenSave::racingInsertIsRefusedByTheTable()
         mysqlpp::Connection connection("MyData", "localhost", TestServer::kLoginId, TestServer::kPassword);
         mysqlpp::Query query = connection.query();
         query.exec("BEGIN");
-        query.exec("INSERT INTO kivrano_info VALUES ('1','raced','theirs','theirs','theirs')");
+        query.exec("INSERT INTO kivrano_info (DateTaken,Subject,Keywords,Notes,Remarks) VALUES ('1','raced','theirs','theirs','theirs')");
         std::this_thread::sleep_for(std::chrono::milliseconds(1500));
         query.exec("COMMIT");
     });

@@ -3,19 +3,29 @@
 # only by keys and clicks from outside, with the rows on the server checked
 # after every step.
 #
-#   journey.sh BINARY SOCKET SOURCE_DIR ARTEFACT_DIR
+#   journey.sh BINARY SOCKET SOURCE_DIR ARTEFACT_DIR [WINDOW_MANAGER]
 #
-# Screenshots go to ARTEFACT_DIR, and on failure also failure.png and the
-# program's output.
+# WINDOW_MANAGER, xfwm4 or openbox, runs on the X server too; without one the
+# bare server is all there is. Screenshots go to ARTEFACT_DIR, and on failure
+# also failure.png and the program's output.
 set -euo pipefail
 # Most checks run inside $(...); a failure there must end them too.
 shopt -s inherit_errexit
 
-if [ $# -ne 4 ]; then
-    echo "usage: ${0##*/} BINARY SOCKET SOURCE_DIR ARTEFACT_DIR" >&2
+if [ $# -ne 4 ] && [ $# -ne 5 ]; then
+    echo "usage: ${0##*/} BINARY SOCKET SOURCE_DIR ARTEFACT_DIR [xfwm4|openbox]" >&2
     exit 2
 fi
-binary=$1 sock=$2 source_dir=$3 artefacts=$4
+binary=$1 sock=$2 source_dir=$3 artefacts=$4 wm=${5:-}
+case $wm in
+'' | xfwm4 | openbox) ;;
+*)
+    echo "${0##*/}: unknown window manager '$wm'" >&2
+    exit 2
+    ;;
+esac
+# shellcheck source=SCRIPTDIR/common.sh
+source "$(dirname -- "${BASH_SOURCE[0]}")/common.sh"
 # The texts typed and compared below are UTF-8.
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
 
@@ -31,15 +41,18 @@ patience=15
 step="setting up"
 work=$(mktemp -d)
 xvfb_pid=
+wm_pid=
 app_pid=
 main=
 
 cleanup() {
     local pid
+    # The window manager leads a session of its own, with its helpers in it.
+    [ -z "$wm_pid" ] || kill -- "-$wm_pid" 2>/dev/null || true
     for pid in $app_pid $xvfb_pid; do
         kill "$pid" 2>/dev/null || true
     done
-    for pid in $app_pid $xvfb_pid; do
+    for pid in $app_pid $wm_pid $xvfb_pid; do
         wait "$pid" 2>/dev/null || true
     done
     rm -rf -- "$work"
@@ -84,11 +97,6 @@ begin() {
     note "$step"
 }
 
-# Bash reaps its children as they exit, keeping the status for wait.
-running() {
-    kill -0 "$1" 2>/dev/null
-}
-
 app_alive() {
     running "$app_pid"
 }
@@ -104,10 +112,6 @@ check_alive() {
 }
 
 # --- the server -----------------------------------------------------------
-
-sql() {
-    "${admin[@]}" MyData -e "$1" || fail "query failed: $1"
-}
 
 # Batch output shows a newline as \n and a backslash as \\.
 rows() {
@@ -138,10 +142,12 @@ expect_no_connections() {
 
 # --- windows --------------------------------------------------------------
 
-# "id name" for each mapped window; menus have a class but no name.
+# "id name" for each mapped window of the program; menus have no name of
+# their own. A window manager maps windows of its own, which do not count.
 visible_windows() {
     local id
-    for id in $(xdotool search --onlyvisible --class . 2>/dev/null); do
+    [ -n "$app_pid" ] || return 0
+    for id in $(xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null); do
         printf '%s %s\n' "$id" "$(xdotool getwindowname "$id" 2>/dev/null)"
     done
 }
@@ -196,20 +202,32 @@ expect_no_box() {
 
 # A message box titled $1 must appear and take the keyboard; prints its id.
 expect_box() {
-    local title=$1 id deadline=$((SECONDS + patience))
+    local title=$1 id
     id=$(await_window "$title")
-    until [ "$(xdotool getwindowfocus 2>/dev/null)" = "$id" ]; do
-        [ "$SECONDS" -lt "$deadline" ] || fail "the box '$title' never took the keyboard focus"
-        sleep 0.1
-    done
+    expect_focus "$id" "the box '$title'"
     echo "$id"
 }
 
 # With no window manager nothing hands the keyboard back when a box closes;
 # raising and focusing the notes window is what one would do on a click.
+# A window manager is asked, as a taskbar would.
 focus_main() {
-    xdotool windowraise "$main"
-    xdotool windowfocus --sync "$main"
+    if [ -n "$wm" ]; then
+        # xdotool complains of a property it does not need.
+        xdotool windowactivate --sync "$main" 2>/dev/null
+    else
+        xdotool windowraise "$main"
+        xdotool windowfocus --sync "$main"
+    fi
+}
+
+expect_focus() {
+    local id=$1 what=$2 deadline=$((SECONDS + patience))
+    until [ "$(xdotool getwindowfocus 2>/dev/null)" = "$id" ]; do
+        check_alive
+        [ "$SECONDS" -lt "$deadline" ] || fail "$what did not take the keyboard focus within $patience s"
+        sleep 0.1
+    done
 }
 
 answer_with_enter() {
@@ -219,12 +237,25 @@ answer_with_enter() {
     focus_main
 }
 
-# "x y width height" of a window on the screen.
+# "x y width height" of a window's inside on the screen. (xdotool's own
+# answer counts a window manager's frame twice.)
 geometry() {
-    # shellcheck disable=SC2034 # eval sets all six
-    local X Y WIDTH HEIGHT WINDOW SCREEN
-    eval "$(xdotool getwindowgeometry --shell "$1")"
-    echo "$X $Y $WIDTH $HEIGHT"
+    xwininfo -id "$1" | awk '/Absolute upper-left X:/ { x = $NF } /Absolute upper-left Y:/ { y = $NF }
+        /^ +Width:/ { w = $NF } /^ +Height:/ { h = $NF } END { print x, y, w, h }'
+}
+
+# A window's centre must be on the notes window's, give or take a pixel or
+# two of rounding and frames.
+expect_centred() {
+    local id=$1 what=$2 x y width height main_x main_y main_width main_height dx dy
+    read -r x y width height < <(geometry "$id")
+    read -r main_x main_y main_width main_height < <(geometry "$main")
+    # Twice the offset, to stay in whole pixels.
+    dx=$((2 * x + width - 2 * main_x - main_width))
+    dy=$((2 * y + height - 2 * main_y - main_height))
+    if [ "${dx#-}" -gt 6 ] || [ "${dy#-}" -gt 6 ]; then
+        fail "$what is $((dx / 2)),$((dy / 2)) px off the notes window's centre"
+    fi
 }
 
 answer_with_click() {
@@ -246,11 +277,6 @@ shoot() {
 # Set once the window is up: dialog unit base width and height in pixels.
 base_x=0 base_y=0 origin_x=0 origin_y=0
 
-# Rounded like the program rounds, halves away from zero.
-scale() {
-    echo $(((2 * $1 * $2 + $3) / (2 * $3)))
-}
-
 # Centre of a control given in dialog units (x y cx cy), in screen pixels.
 centre_of() {
     local left top width height
@@ -261,10 +287,11 @@ centre_of() {
     echo "$((origin_x + left + width / 2)) $((origin_y + top + height / 2))"
 }
 
+# x y cx cy [button]
 click_control() {
     local x y
-    read -r x y < <(centre_of "$@")
-    xdotool mousemove --sync "$x" "$y" click 1
+    read -r x y < <(centre_of "$1" "$2" "$3" "$4")
+    xdotool mousemove --sync "$x" "$y" click "${5:-1}"
 }
 
 # The controls clicked, in dialog units as the template places them.
@@ -275,6 +302,7 @@ save_button=(173 260 34 14)
 delete_button=(235 260 34 14)
 logout_button=(270 15 33 12)
 list_box=(18 54 138 215)
+list_label=(18 41 51 8)
 
 # The list shows one line per subject, each as tall as a line of the
 # dialog's font, under a one-pixel frame.
@@ -352,18 +380,93 @@ give_keys() {
     xkbcomp -w0 "$map.new" "$DISPLAY" || fail "could not load the extended keyboard map"
 }
 
+# --- the window manager ---------------------------------------------------
+
+start_window_manager() {
+    local command
+    case $wm in
+    # xfwm4 keeps its settings behind a session bus.
+    xfwm4) command=(dbus-run-session -- xfwm4 --compositor=off --sm-client-disable) ;;
+    openbox) command=(openbox --sm-disable) ;;
+    esac
+    # A session of its own, so that cleanup ends its helpers with it; its
+    # settings and caches go to a home of its own.
+    HOME=$work/home XDG_RUNTIME_DIR=$work/runtime setsid "${command[@]}" >"$work/wm.log" 2>&1 &
+    wm_pid=$!
+    local deadline=$((SECONDS + patience))
+    # Ready once it names itself on the root window.
+    until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
+        running "$wm_pid" || fail "$wm exited: $(tail -n 3 "$work/wm.log")"
+        [ "$SECONDS" -lt "$deadline" ] || fail "$wm was not running within $patience s"
+        sleep 0.1
+    done
+    note "$wm manages the screen"
+}
+
+# "left right top bottom" of the frame around a managed window.
+frame_extents() {
+    xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= *//p' | tr -d ,
+}
+
+# The close button is the title bar's last, at its right end, about as
+# wide as the bar is high.
+click_close_button() {
+    local x y width height left right top bottom
+    read -r x y width height < <(geometry "$main")
+    # shellcheck disable=SC2034 # left and bottom are read to skip them
+    read -r left right top bottom < <(frame_extents "$main")
+    [ -n "$top" ] || fail "$wm gave the notes window no frame"
+    xdotool mousemove --sync $((x + width + right - top / 2 - 2)) $((y - top / 2)) click 1
+}
+
+# The window manager's frame holding a window: the root's child above it.
+frame_of() {
+    local id=$1 parent root
+    while :; do
+        read -r parent root < <(xwininfo -children -id "$id" |
+            awk '/Root window id:/ { r = $4 } /Parent window id:/ { p = $4 } END { print p, r }')
+        [ "$parent" != "$root" ] || break
+        id=$parent
+    done
+    echo "$id"
+}
+
+# Whole and in front of the program's other windows. A window manager hands
+# over the focus before it is done restacking, and Openbox grows the frame
+# back from the taskbar a while after that.
+expect_on_top() {
+    local id=$1 what=$2 deadline=$((SECONDS + patience)) stacking frame x y width height left right top bottom
+    frame=$(frame_of "$id")
+    read -r left right top bottom < <(frame_extents "$id")
+    until stacking=$(xprop -root _NET_CLIENT_LIST_STACKING) && [ "$(printf '0x%x' "$id")" = "${stacking##*, }" ] \
+        && read -r x y width height < <(geometry "$id") \
+        && [ "$(geometry "$frame")" = "$((x - left)) $((y - top)) $((width + left + right)) $((height + top + bottom))" ]; do
+        check_alive
+        [ "$SECONDS" -lt "$deadline" ] || fail "$what is not whole and in front: $stacking; frame $(geometry "$frame")"
+        sleep 0.1
+    done
+}
+
+window_state() {
+    xprop -id "$main" WM_STATE | sed -n 's/.*window state: *//p'
+}
+
+expect_window_state() {
+    local deadline=$((SECONDS + patience))
+    until [ "$(window_state)" = "$1" ]; do
+        check_alive
+        [ "$SECONDS" -lt "$deadline" ] || fail "the notes window is $(window_state), not $1"
+        sleep 0.1
+    done
+}
+
 # --- the journey ----------------------------------------------------------
 
 mkdir -p -- "$artefacts"
 rm -f -- "$artefacts"/*.png "$artefacts"/kivrano.*.txt
 
 begin "0: the server's table and login"
-# Another test may have left the table altered or dropped.
-sql "DROP TABLE IF EXISTS kivrano_info"
-"${admin[@]}" <"$source_dir/db/schema.sql" || fail "loading db/schema.sql failed"
-sql "DROP USER IF EXISTS '$login'@'localhost'"
-"$source_dir/db/grant_login.sh" "$login" "$password" -- --no-defaults --socket="$sock" --user="$(id -un)" \
-    >/dev/null || fail "db/grant_login.sh failed"
+create_table_and_login
 # Stored form: an apostrophe is kept as ^ and a backslash as a backquote.
 # Lower case first and upper case last, so a list sorted by bytes differs.
 sql "INSERT INTO kivrano_info (DateTaken, Subject, Keywords, Notes, Remarks) VALUES
@@ -374,30 +477,12 @@ seeded=("2026-01-05	apple pie	baking, fruit	Mum^s recipe	from the red book"
 expect_rows "${seeded[@]}"
 
 begin "1: X server and kivrano start"
-# A display of our own, clear of the low numbers people use by hand; one
-# taken meanwhile by someone else just moves us on to the next.
-for display in $(seq 90 119); do
-    [ ! -e "/tmp/.X$display-lock" ] || continue
-    Xvfb ":$display" -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
-        3>"$work/display" >"$work/xvfb.log" 2>&1 &
-    xvfb_pid=$!
-    deadline=$((SECONDS + patience))
-    # The display number comes through once it accepts clients.
-    until [ -s "$work/display" ]; do
-        running "$xvfb_pid" || break
-        [ "$SECONDS" -lt "$deadline" ] || fail "Xvfb :$display was not ready within $patience s"
-        sleep 0.1
-    done
-    [ -s "$work/display" ] && break
-    wait "$xvfb_pid" || true
-    xvfb_pid=
-done
-[ -n "$xvfb_pid" ] || fail "no free display in :90 to :119; last Xvfb said: $(tail -n 3 "$work/xvfb.log" 2>/dev/null)"
-export DISPLAY=:$display
+start_xvfb 90 119
 note "X server on $DISPLAY"
+mkdir -m 700 "$work/runtime" "$work/home"
+[ -z "$wm" ] || start_window_manager
 
 give_keys é è ê û ü ï ø ☃ 🙂
-mkdir -m 700 "$work/runtime"
 env -u SESSION_MANAGER QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work/runtime" MYSQL_UNIX_PORT="$sock" \
     "$binary" >"$work/kivrano.out" 2>"$work/kivrano.err" &
 app_pid=$!
@@ -411,7 +496,7 @@ if [ "$(scale 473 "$base_x" 4)" != "$width" ] || [ "$(scale 290 "$base_y" 8)" !=
     fail "the window is ${width}x$height, which is not 473x290 dialog units"
 fi
 note "window ${width}x$height at $origin_x,$origin_y; a dialog unit is $base_x/4 by $base_y/8 px"
-[ "$(xdotool getwindowfocus)" = "$main" ] || fail "the notes window did not take the keyboard"
+expect_focus "$main" "the notes window"
 expect_list_rows 0
 shoot 01-logged-out
 
@@ -500,33 +585,94 @@ expect_rows "${seeded[@]}"
 expect_no_connections
 expect_list_rows 2
 
-begin "6: About box from the system menu"
-xdotool key alt+space
+begin "6: About box from the system menu, by keyboard and by mouse"
+# Window managers keep Alt+Space for their own window menu.
+if [ -z "$wm" ]; then menu_key=alt+space; else menu_key=shift+F10; fi
+xdotool key "$menu_key"
 menu=$(await_window "kivrano")
 shoot 05-system-menu
 xdotool key a
 box=$(expect_box "About Kivrano")
 await_gone "$menu" "the system menu"
+expect_centred "$box" "the About box"
 shoot 06-about
 answer_with_enter "$box"
+# In an edit box the menu key opens the window's menu, not the box's own
+# (whose A is Select All).
+click_control "${notes_box[@]}"
+xdotool key Menu
+menu=$(await_window "kivrano")
+xdotool key a
+box=$(expect_box "About Kivrano")
+await_gone "$menu" "the system menu"
+xdotool key Escape
+await_gone "$box" "the About box after Escape"
+focus_main
+# A right click on the window's background, then About, the menu's last
+# entry, with the mouse.
+click_control "${list_label[@]}" 3
+menu=$(await_window "kivrano")
+read -r x y width height < <(geometry "$menu")
+xdotool mousemove --sync $((x + width / 2)) $((y + height - 12)) click 1
+box=$(expect_box "About Kivrano")
+answer_with_click "$box"
 
-begin "7: help on F1"
+begin "7: help on F1, over the notes window"
 xdotool key F1
-await_window "Kivrano Help" "F1 showed no help" >/dev/null
-sleep 0.3
+help=$(await_window "Kivrano Help" "F1 showed no help")
+expect_focus "$help" "the help window"
+expect_centred "$help" "the help window"
 shoot 07-help
 focus_main
+# A second F1 brings the open help back to the front.
+xdotool key F1
+expect_focus "$help" "the help window, on a second F1,"
+focus_main
 
-begin "8: log out and leave with Escape"
+if [ -n "$wm" ]; then
+    begin "7a: the frame $wm gives the window"
+    # A fixed frame with a minimise box and a taskbar entry of its own.
+    actions=$(xprop -id "$main" _NET_WM_ALLOWED_ACTIONS)
+    for action in MINIMIZE CLOSE MOVE; do
+        grep -q "_NET_WM_ACTION_$action\b" <<<"$actions" || fail "$wm does not let the window $action: $actions"
+    done
+    for action in MAXIMIZE_HORZ MAXIMIZE_VERT RESIZE; do
+        ! grep -q "_NET_WM_ACTION_$action\b" <<<"$actions" || fail "$wm lets the fixed window $action"
+    done
+    ! xprop -id "$main" _NET_WM_STATE | grep -q SKIP_TASKBAR || fail "the window keeps out of the taskbar"
+    shoot 07a-frame
+    # Minimise from the window's menu, then back as from a taskbar.
+    xdotool key shift+F10
+    menu=$(await_window "kivrano")
+    xdotool key n
+    await_gone "$menu" "the system menu"
+    expect_window_state Iconic
+    xdotool windowactivate "$main" 2>/dev/null
+    expect_window_state Normal
+    expect_focus "$main" "the restored notes window"
+    expect_on_top "$main" "the restored notes window"
+fi
+
+if [ -z "$wm" ]; then
+    begin "8: log out and leave with Escape"
+else
+    begin "8: log out and leave with the title bar's close button"
+fi
 click_control "${logout_button[@]}"
 expect_no_box 1
 expect_list_rows 0
 expect_no_connections
 shoot 08-logged-out-again
-xdotool key Escape
+if [ -z "$wm" ]; then
+    xdotool key Escape
+    how="Escape"
+else
+    click_close_button
+    how="the close button"
+fi
 deadline=$((SECONDS + patience))
 while app_alive; do
-    [ "$SECONDS" -lt "$deadline" ] || fail "kivrano did not exit within $patience s of Escape"
+    [ "$SECONDS" -lt "$deadline" ] || fail "kivrano did not exit within $patience s of $how"
     sleep 0.1
 done
 status=0

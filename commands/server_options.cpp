@@ -1,0 +1,100 @@
+#include "commands/server_options.h"
+
+#include <arpa/inet.h>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <netdb.h>
+#include <netinet/in.h>
+
+namespace {
+
+constexpr const char* kOptionGroup = "kivrano";
+
+bool IsLoopback(const sockaddr* address)
+{
+    if (address->sa_family == AF_INET) {
+        const auto* ipv4 = reinterpret_cast<const sockaddr_in*>(address);
+        return (ntohl(ipv4->sin_addr.s_addr) >> 24) == 127;
+    }
+    if (address->sa_family == AF_INET6) {
+        const in6_addr& ipv6 = reinterpret_cast<const sockaddr_in6*>(address)->sin6_addr;
+        if (IN6_IS_ADDR_LOOPBACK(&ipv6))
+            return true;
+        return IN6_IS_ADDR_V4MAPPED(&ipv6) && ipv6.s6_addr[12] == 127;
+    }
+    return false;
+}
+
+std::string Value(const OptionValues& values, const char* name)
+{
+    const auto found = values.find(name);
+    return found == values.end() ? std::string() : found->second;
+}
+
+// Yes or no when the files say it, else the default.
+bool Flag(const OptionValues& values, const char* name, bool byDefault)
+{
+    const auto found = values.find(name);
+    return found == values.end() ? byDefault : OptionIsYes(found->second);
+}
+
+} // namespace
+
+bool IsThisMachine(const std::string& host)
+{
+    if (host.empty() || host == "localhost")
+        return true;
+    addrinfo hints{};
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    if (getaddrinfo(host.c_str(), nullptr, &hints, &found) != 0)
+        return false;
+    bool loopback = found != nullptr;
+    for (const addrinfo* entry = found; entry; entry = entry->ai_next)
+        loopback = loopback && IsLoopback(entry->ai_addr);
+    freeaddrinfo(found);
+    return loopback;
+}
+
+ServerOptions ServerOptionsFrom(const OptionValues& values)
+{
+    ServerOptions options;
+    options.host = Value(values, "host");
+    options.socket = Value(values, "socket");
+    if (const char* socket = std::getenv("MYSQL_UNIX_PORT"); socket && *socket)
+        options.socket = socket;
+    options.port = static_cast<unsigned int>(std::strtoul(Value(values, "port").c_str(), nullptr, 10));
+    if (const char* port = std::getenv("MYSQL_TCP_PORT"); port && *port)
+        options.port = static_cast<unsigned int>(std::strtoul(port, nullptr, 10));
+    options.tcp = strcasecmp(Value(values, "protocol").c_str(), "tcp") == 0;
+    options.sslCa = Value(values, "ssl-ca");
+    options.sslCaPath = Value(values, "ssl-capath");
+    options.sslCert = Value(values, "ssl-cert");
+    options.sslKey = Value(values, "ssl-key");
+    options.sslCipher = Value(values, "ssl-cipher");
+    options.sslCrl = Value(values, "ssl-crl");
+    options.sslCrlPath = Value(values, "ssl-crlpath");
+    options.tlsVersion = Value(values, "tls-version");
+
+    const bool elsewhere = !IsThisMachine(options.host);
+    // Naming a certificate authority or a client certificate asks for TLS.
+    const bool tlsNamed = !options.sslCa.empty() || !options.sslCaPath.empty() || !options.sslCert.empty();
+    options.tls = Flag(values, "ssl", elsewhere || tlsNamed);
+    options.verifyServer = options.tls && Flag(values, "ssl-verify-server-cert", true);
+    return options;
+}
+
+ServerOptions ReadServerOptions()
+{
+    // Read on the first connection and kept, as the client library's own
+    // programs read them once at start: a command opens a connection or
+    // three, and reading the files each time cost more than connecting. A
+    // run that changes HOME (the tests) reads the files it then names.
+    static std::map<std::vector<std::string>, OptionValues> read;
+    const std::vector<std::string> paths = ClientOptionFiles();
+    auto found = read.find(paths);
+    if (found == read.end())
+        found = read.emplace(paths, ReadOptionFiles(paths, kOptionGroup)).first;
+    return ServerOptionsFrom(found->second);
+}

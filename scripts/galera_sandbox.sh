@@ -1,0 +1,269 @@
+#!/bin/bash
+# A private three-node MariaDB Galera cluster on loopback ports, living
+# entirely under one folder, for the tests and for trying Kivrano on a cluster.
+#
+#   galera_sandbox.sh start|stop|fresh DIR  the whole cluster (fresh: new, empty)
+#   galera_sandbox.sh start|stop|kill DIR N one node (1, 2 or 3) of a running cluster
+#
+# Node N listens on DIR/nodeN/mysqld.sock and on 127.0.0.1 at the port in
+# DIR/nodeN/port, with TLS (DIR/tls/ca.pem signs its certificate). The OS user
+# running this logs in over a node's socket as the MariaDB account of the same
+# name, with no password and every privilege. The first start loads
+# db/schema.sql through node 1; the others get it by replication.
+set -euo pipefail
+
+# mariadbd lives in /usr/sbin, which a normal user's PATH often lacks.
+PATH=$PATH:/usr/sbin:/sbin
+
+me=${0##*/}
+usage() {
+    echo "usage: $me start|stop|fresh DIR | $me start|stop|kill DIR N" >&2
+    exit 2
+}
+die() {
+    echo "$me: $*" >&2
+    exit 1
+}
+
+[ $# -eq 2 ] || [ $# -eq 3 ] || usage
+command=$1
+dir=$(realpath -m -s -- "$2")
+only=${3:-}
+case $only in '' | 1 | 2 | 3) ;; *) usage ;; esac
+root=$(cd -- "$(dirname -- "${BASH_SOURCE[0]}")/.." && pwd)
+login=$(id -un)
+nodes=(1 2 3)
+provider=/usr/lib/galera/libgalera_smm.so
+
+# rsync state transfers refuse to run as root, so root runs the nodes as the
+# server package's own account.
+run_as=()
+owner=$login
+if [ "$(id -u)" -eq 0 ]; then
+    owner=mysql
+    run_as=(--user=mysql)
+fi
+
+node_dir() { echo "$dir/node$1"; }
+sock() { echo "$(node_dir "$1")/mysqld.sock"; }
+client() { echo --no-defaults --socket="$(sock "$1")" --user="$login"; }
+
+alive() {
+    local stat
+    { read -r stat <"/proc/$1/stat"; } 2>/dev/null || return 1
+    stat=${stat##*) }
+    case ${stat%% *} in Z | X) return 1 ;; esac
+}
+
+node_pid() {
+    local pid
+    { read -r pid <"$(node_dir "$1")/mysqld.pid"; } 2>/dev/null || return 1
+    [[ $pid =~ ^[0-9]+$ ]] && alive "$pid" || return 1
+    grep -Fxq -- "--datadir=$(node_dir "$1")/data" <(tr '\0' '\n' <"/proc/$pid/cmdline") 2>/dev/null || return 1
+    echo "$pid"
+}
+
+# A port nobody listens on; a connection refused means free.
+free_port() {
+    local port
+    while :; do
+        port=$((20000 + RANDOM % 40000))
+        if ! (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then
+            echo "$port"
+            return
+        fi
+    done
+}
+
+tail_log() {
+    local log
+    log=$(node_dir "$1")/mysqld.log
+    if [ -r "$log" ]; then
+        echo "--- last lines of $log:" >&2
+        tail -n 30 -- "$log" >&2
+    fi
+}
+
+# One CA and one certificate for 127.0.0.1 and localhost, shared by the nodes.
+make_tls() {
+    local tls=$dir/tls
+    mkdir -p -- "$tls"
+    openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 3650 \
+        -subj "/CN=Kivrano sandbox CA" -keyout "$tls/ca-key.pem" -out "$tls/ca.pem" 2>/dev/null
+    openssl req -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -subj "/CN=localhost" \
+        -keyout "$tls/server-key.pem" -out "$tls/server.csr" 2>/dev/null
+    openssl x509 -req -in "$tls/server.csr" -CA "$tls/ca.pem" -CAkey "$tls/ca-key.pem" -CAcreateserial \
+        -days 3650 -extfile <(echo "subjectAltName=IP:127.0.0.1,DNS:localhost") \
+        -out "$tls/server.pem" 2>/dev/null
+    chmod 644 -- "$tls/server-key.pem"
+}
+
+# Nodes 2 and 3 start as copies of node 1 after its first start and orderly
+# stop, so that all three hold the same cluster state and join at once
+# instead of transferring it.
+make_nodes() {
+    local node
+    for node in "${nodes[@]}"; do
+        mkdir -p -- "$(node_dir "$node")"
+        free_port >"$(node_dir "$node")/port"
+        free_port >"$(node_dir "$node")/galera-port"
+        free_port >"$(node_dir "$node")/ist-port"
+        free_port >"$(node_dir "$node")/sst-port"
+    done
+    mariadb-install-db --no-defaults --datadir="$(node_dir 1)/data" \
+        --auth-root-authentication-method=socket --auth-root-socket-user="$login" \
+        --skip-test-db >"$dir/install.log" 2>&1 || { cat "$dir/install.log" >&2; die "mariadb-install-db failed"; }
+    chown -R -- "$owner" "$dir"
+    start_node 1 new
+    stop_node 1
+    for node in 2 3; do
+        cp -a -- "$(node_dir 1)/data" "$(node_dir "$node")/data"
+        # Only the first node founds the cluster; the others join it.
+        sed -i 's/^safe_to_bootstrap: 1/safe_to_bootstrap: 0/' "$(node_dir "$node")/data/grastate.dat"
+    done
+}
+
+cluster_address() {
+    local node peers=()
+    for node in "${nodes[@]}"; do
+        peers+=("127.0.0.1:$(<"$(node_dir "$node")/galera-port")")
+    done
+    (IFS=,; echo "gcomm://${peers[*]}")
+}
+
+# Starts node N's server: "new" founds a cluster, "join" joins it.
+launch_node() {
+    local node=$1 how=$2 here extra=()
+    here=$(node_dir "$node")
+    rm -f -- "$here/mysqld.sock" "$here/mysqld.pid"
+    local provider_options="gmcast.listen_addr=tcp://127.0.0.1:$(<"$here/galera-port");ist.recv_addr=127.0.0.1:$(<"$here/ist-port");gcache.size=64M"
+    [ "$how" = new ] && extra=(--wsrep-new-cluster)
+    setsid mariadbd --no-defaults "${run_as[@]}" \
+        --datadir="$here/data" --socket="$here/mysqld.sock" --pid-file="$here/mysqld.pid" \
+        --log-error="$here/mysqld.log" --bind-address=127.0.0.1 --port="$(<"$here/port")" \
+        --character-set-server=utf8mb4 \
+        --innodb-buffer-pool-size=64M --innodb-log-file-size=16M --innodb-flush-log-at-trx-commit=2 \
+        --ssl-ca="$dir/tls/ca.pem" --ssl-cert="$dir/tls/server.pem" --ssl-key="$dir/tls/server-key.pem" \
+        --binlog-format=ROW --innodb-autoinc-lock-mode=2 \
+        --wsrep-sync-wait=3 \
+        --wsrep-on=ON --wsrep-provider="$provider" --wsrep-cluster-name=kivrano-sandbox \
+        --wsrep-node-name="node$node" --wsrep-cluster-address="$(cluster_address)" \
+        --wsrep-node-address="127.0.0.1:$(<"$here/galera-port")" --wsrep-provider-options="$provider_options" \
+        --wsrep-sst-method=rsync --wsrep-sst-receive-address="127.0.0.1:$(<"$here/sst-port")" \
+        "${extra[@]}" </dev/null >>"$here/mysqld.log" 2>&1 &
+    echo $! >"$here/launched"
+}
+
+# The status value NAME of node N, or nothing when it does not answer.
+status_of() {
+    # shellcheck disable=SC2046
+    timeout 5 mariadb $(client "$1") --connect-timeout=2 -N -B -e "SHOW STATUS LIKE '$2'" 2>/dev/null |
+        cut -f2
+}
+
+# Waits up to 90 s until node N's status NAME is VALUE.
+await_node() {
+    local node=$1 name=$2 value=$3 pid deadline=$((SECONDS + 90))
+    pid=$(<"$(node_dir "$node")/launched")
+    until [ "$(status_of "$node" "$name")" = "$value" ]; do
+        if ! alive "$pid"; then
+            tail_log "$node"
+            die "node $node exited during start-up"
+        fi
+        if [ "$SECONDS" -ge "$deadline" ]; then
+            tail_log "$node"
+            kill -KILL "$pid" 2>/dev/null || true
+            die "node $node did not reach $name $value within 90 s"
+        fi
+        sleep 0.1
+    done
+}
+
+start_node() {
+    node_pid "$1" >/dev/null && return 0
+    launch_node "$1" "${2:-join}"
+    await_node "$1" wsrep_local_state_comment Synced
+}
+
+stop_node() {
+    local node=$1 pid deadline=$((SECONDS + 30))
+    pid=$(node_pid "$node") || return 0
+    kill -CONT "$pid" 2>/dev/null || true
+    kill -TERM "$pid" 2>/dev/null || true
+    while alive "$pid"; do
+        if [ "$SECONDS" -ge "$deadline" ]; then
+            echo "$me: node $node did not stop within 30 s; killing it" >&2
+            kill -KILL "$pid" 2>/dev/null || true
+            deadline=$((SECONDS + 10))
+        fi
+        sleep 0.1
+    done
+}
+
+kill_node() {
+    local pid
+    pid=$(node_pid "$1") || return 0
+    kill -KILL "$pid"
+    while alive "$pid"; do sleep 0.05; done
+}
+
+start() {
+    local node sock_bytes fresh=false
+    sock_bytes=$(printf %s "$(sock 1)" | LC_ALL=C wc -c)
+    [ "$sock_bytes" -le 107 ] || die "socket path '$(sock 1)' is over the 107 bytes a Unix socket allows: choose a shorter DIR"
+    if [ ! -d "$(node_dir 3)/data" ]; then
+        fresh=true
+        mkdir -p -- "$dir"
+        if [ ${#run_as[@]} -gt 0 ] && ! runuser -u "$owner" -- test -x "$dir"; then
+            die "the $owner account, which runs the nodes for root, cannot reach '$dir': choose a DIR whose parent folders it may enter"
+        fi
+        make_tls
+        make_nodes
+    fi
+    # Stopped in order, node 1 went last and holds everything.
+    node_pid 2 >/dev/null || node_pid 3 >/dev/null || start_node 1 new
+    # Each joiner catches up on the view changes since its copy was taken;
+    # the two wait for that together.
+    local waits=()
+    for node in "${nodes[@]}"; do
+        start_node "$node" &
+        waits+=($!)
+    done
+    for node in "${waits[@]}"; do
+        wait "$node" || die "the cluster did not come up"
+    done
+    if $fresh; then
+        # shellcheck disable=SC2046
+        mariadb $(client 1) <"$root/db/schema.sql" || die "loading the schema through node 1 failed"
+    fi
+    echo "Galera sandbox running: sockets $(sock 1) $(sock 2) $(sock 3)"
+}
+
+stop() {
+    local node
+    for node in 3 2 1; do
+        stop_node "$node"
+    done
+}
+
+fresh() {
+    stop
+    if [ -e "$dir" ]; then
+        # Refuse to wipe a folder holding anything but a sandbox: DIR may be a typo.
+        local stranger
+        stranger=$(find "$dir" -mindepth 1 -maxdepth 1 ! -name 'node[123]' ! -name tls ! -name install.log -print -quit)
+        [ -z "$stranger" ] || die "'$dir' holds '$stranger', not only a sandbox: not removing it"
+        rm -rf -- "$dir"
+    fi
+    start
+}
+
+case $command:$only in
+start:) start ;;
+stop:) stop ;;
+fresh:) fresh ;;
+start:?) start_node "$only" ;;
+stop:?) stop_node "$only" ;;
+kill:?) kill_node "$only" ;;
+*) usage ;;
+esac
