@@ -6,6 +6,7 @@
 
 #include "bare_client.h"
 #include "bench_data.h"
+#include "bench_table.h"
 #include "bench_util.h"
 #include "dialog_driver.h"
 #include "plain_notes_window.h"
@@ -24,7 +25,6 @@
 #include <QTest>
 #include <QWidget>
 
-#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -441,18 +441,35 @@ struct Timings {
     std::vector<double> handler;
     std::vector<double> baseline;
     std::vector<double> plain;
+    std::vector<double> settledBaseline;
 };
+
+// A bare side calls ready() after its untimed set-up, just before it starts
+// its clock.
+using Ready = std::function<void()>;
+using BareSide = std::function<double(const Ready& ready)>;
 
 // Rotates which side goes first, so drift and warm caches favour none; one
 // untimed round first pays for first connections and lazy set-up. The plain
-// Qt window is a side of its own when given.
+// Qt window is a side of its own when given. With settle, the bare client
+// runs once more as a side of its own, its clock started as the program's
+// is: right after the window has settled (the server has sat idle while it
+// did), where the bare side otherwise follows another side's statements.
 Timings Measure(const std::string& name, int runs, const std::function<double(Trigger)>& program,
-                const std::function<double()>& baseline, const std::function<double()>& plain = {})
+                const BareSide& baseline, const std::function<double()>& plain = {}, const Ready& settle = {})
 {
     std::vector<std::function<double()>> sides = {[&] { return program(Trigger::Mouse); },
-                                                  [&] { return program(Trigger::Handler); }, baseline};
-    if (plain)
+                                                  [&] { return program(Trigger::Handler); },
+                                                  [&] { return baseline([] {}); }};
+    std::vector<std::string> labels = {"program", "handler", "bare"};
+    if (plain) {
         sides.push_back(plain);
+        labels.push_back("plain Qt");
+    }
+    if (settle) {
+        sides.push_back([&] { return baseline(settle); });
+        labels.push_back("bare after the window settles");
+    }
     for (const auto& side : sides)
         side();
     const std::size_t count = sides.size();
@@ -463,16 +480,19 @@ Timings Measure(const std::string& name, int runs, const std::function<double(Tr
             samples[side].push_back(sides[side]());
         }
     if (std::getenv("KIVRANO_BENCH_SAMPLES")) {
-        const char* labels[] = {"program", "handler", "bare", "plain Qt"};
         for (std::size_t side = 0; side < count; ++side) {
-            std::fprintf(stderr, "  %s, %s:", name.c_str(), labels[side]);
+            std::fprintf(stderr, "  %s, %s:", name.c_str(), labels[side].c_str());
             for (double ms : samples[side])
                 std::fprintf(stderr, " %.3f", ms);
             std::fprintf(stderr, "\n");
         }
     }
-    samples.resize(4);
-    return {samples[0], samples[1], samples[2], samples[3]};
+    Timings timings{samples[0], samples[1], samples[2], {}, {}};
+    if (plain)
+        timings.plain = samples[3];
+    if (settle)
+        timings.settledBaseline = samples.back();
+    return timings;
 }
 
 void Progress(const std::string& what)
@@ -480,97 +500,38 @@ void Progress(const std::string& what)
     std::fprintf(stderr, "kivrano_bench: %s\n", what.c_str());
 }
 
-// Milliseconds with three significant digits or so.
-std::string Ms(double ms)
+// Medians of one side against another; judged when a target is given.
+void Against(RatioTable& table, const std::string& name, const std::vector<double>& measured,
+             const std::vector<double>& floor, double target = 0)
 {
-    char text[32];
-    std::snprintf(text, sizeof text, ms < 10 ? "%.2f ms" : ms < 100 ? "%.1f ms" : "%.0f ms", ms);
-    return text;
+    if (target > 0)
+        table.Judged(name, Median(measured), Median(floor), target);
+    else
+        table.Info(name, Median(measured), Median(floor), "");
 }
 
-std::string Fixed(double value, int decimals, const char* unit = "")
+// A single-note command: the program against the same window in plain Qt,
+// its handler alone against the bare client, and, for the record, the
+// program against the bare client and the handler against the bare client
+// started as the handler is.
+void Command(RatioTable& table, const std::string& name, const Timings& timings)
 {
-    char text[48];
-    std::snprintf(text, sizeof text, "%.*f%s", decimals, value, unit);
-    return text;
+    Against(table, name + ": program ÷ plain Qt", timings.program, timings.plain, kPlainTarget);
+    Against(table, name + ": handler alone ÷ bare", timings.handler, timings.baseline, kSingleNoteTarget);
+    Against(table, name + ": program ÷ bare", timings.program, timings.baseline);
+    Against(table, "(info) " + name + ": handler alone ÷ bare, both after the window settles", timings.handler,
+            timings.settledBaseline);
 }
 
-// Case, what was measured, the floor it is held to, their ratio, the target
-// and the verdict.
-using Line = std::array<std::string, 6>;
-
-struct Table {
-    std::vector<Line> lines;
-    std::vector<std::string> misses;
-
-    // A line with a target: its verdict, and the miss remembered.
-    void Judged(const std::string& name, const std::string& measured, const std::string& floor, double value,
-                const std::string& shown, double target, const std::string& targetText)
-    {
-        const bool pass = value <= target;
-        lines.push_back({name, measured, floor, shown, targetText, pass ? "PASS" : "MISS"});
-        if (!pass)
-            misses.push_back(name + ": " + shown + ", target " + targetText);
-    }
-    // Medians of one side against another; judged when a target is given.
-    void Against(const std::string& name, const std::vector<double>& measured, const std::vector<double>& floor,
-                 const char* floorName, double target = 0)
-    {
-        const double ratio = Median(measured) / Median(floor);
-        const std::string floorText = Ms(Median(floor)) + " (" + floorName + ")";
-        if (target > 0)
-            Judged(name, Ms(Median(measured)), floorText, ratio, Fixed(ratio, 3), target, "≤ " + Fixed(target, 2));
-        else
-            lines.push_back({name, Ms(Median(measured)), floorText, Fixed(ratio, 3), "", ""});
-    }
-    // A single-note command: the program against the same window in plain
-    // Qt, its handler alone against the bare client, and, for the record,
-    // the program against the bare client.
-    void Command(const std::string& name, const Timings& timings)
-    {
-        Against(name + ": program ÷ plain Qt", timings.program, timings.plain, "plain Qt", kPlainTarget);
-        Against(name + ": handler alone ÷ bare", timings.handler, timings.baseline, "bare", kSingleNoteTarget);
-        Against(name + ": program ÷ bare", timings.program, timings.baseline, "bare");
-    }
-    // A search: the program against the bare client, judged when a target
-    // is given; its handler alone and the plain Qt window for the record.
-    void Ratio(const std::string& name, const Timings& timings, double target)
-    {
-        Against(name + ": program ÷ bare", timings.program, timings.baseline, "bare", target);
-        Against(name + ": handler alone ÷ bare", timings.handler, timings.baseline, "bare");
-        if (!timings.plain.empty())
-            Against(name + ": program ÷ plain Qt", timings.program, timings.plain, "plain Qt");
-    }
-    void Print() const
-    {
-        const Line header = {"case", "measured", "floor", "ratio", "target", "verdict"};
-        std::array<std::size_t, 6> widths{};
-        auto Width = [](const std::string& text) {
-            // Display width: count UTF-8 lead bytes only.
-            std::size_t width = 0;
-            for (unsigned char byte : text)
-                width += (byte & 0xC0) != 0x80;
-            return width;
-        };
-        for (const Line& line : lines)
-            for (std::size_t column = 0; column < widths.size(); ++column)
-                widths[column] = std::max({widths[column], Width(line[column]), Width(header[column])});
-        auto PrintLine = [&](const Line& line) {
-            std::printf("|");
-            for (std::size_t column = 0; column < widths.size(); ++column)
-                std::printf(" %s%*s |", line[column].c_str(), static_cast<int>(widths[column] - Width(line[column])),
-                            "");
-            std::printf("\n");
-        };
-        PrintLine(header);
-        std::printf("|");
-        for (std::size_t width : widths)
-            std::printf("%s|", std::string(width + 2, '-').c_str());
-        std::printf("\n");
-        for (const Line& line : lines)
-            PrintLine(line);
-    }
-};
+// A search: the program against the bare client, judged when a target is
+// given; its handler alone and the plain Qt window for the record.
+void Ratio(RatioTable& table, const std::string& name, const Timings& timings, double target)
+{
+    Against(table, name + ": program ÷ bare", timings.program, timings.baseline, target);
+    Against(table, name + ": handler alone ÷ bare", timings.handler, timings.baseline);
+    if (!timings.plain.empty())
+        Against(table, name + ": program ÷ plain Qt", timings.program, timings.plain);
+}
 
 std::string WithCommas(long long number)
 {
@@ -625,60 +586,66 @@ int main(int argc, char** argv)
     QuietOffscreenWarnings();
     const char* socket = std::getenv("MYSQL_UNIX_PORT");
     Require(socket && *socket, "set MYSQL_UNIX_PORT to the server's socket (bench/run.sh does)");
-    Table table;
+    RatioTable table("measured", "floor");
 
     Progress("single-note commands on a table of 1,000 notes");
     FillSmallTable({Stored(kOpened)});
     Program program;
     PlainProgram plain;
     RequireSameWindow(program.Window(), plain.Window());
+    const Ready settleProgram = [&] { SettleWindow(program.Window()); };
     const std::string login = "login and list of 20";
-    table.Command(login, Measure(login, kSingleNoteRuns, [&](Trigger how) { return program.LogIn(how); }, [] {
+    Command(table, login, Measure(login, kSingleNoteRuns, [&](Trigger how) { return program.LogIn(how); }, [](const Ready& ready) {
+        ready();
         const Clock::time_point start = Clock::now();
         const std::vector<CString> subjects = BareListSubjects(kLogin);
         const double ms = MillisecondsSince(start);
         Require(subjects.size() == 20, "the bare listing did not list 20");
         return ms;
-    }, [&] { return plain.LogIn(); }));
+    }, [&] { return plain.LogIn(); }, settleProgram));
     const std::string open = "open a note";
-    table.Command(open, Measure(open, kSingleNoteRuns, [&](Trigger how) { return program.Open(how); }, [] {
+    Command(table, open, Measure(open, kSingleNoteRuns, [&](Trigger how) { return program.Open(how); }, [](const Ready& ready) {
         BareNote note;
+        ready();
         const Clock::time_point start = Clock::now();
         const bool found = BareOpen(kLogin, kOpened.subject, note);
         const double ms = MillisecondsSince(start);
         Require(found && note.notes == kOpened.notes, "the bare open read another note");
         return ms;
-    }, [&] { return plain.Open(); }));
+    }, [&] { return plain.Open(); }, settleProgram));
     const std::string saveNew = "save a new note (check + insert)";
-    table.Command(saveNew, Measure(saveNew, kSingleNoteRuns, [&](Trigger how) { return program.SaveNew(how); }, [] {
+    Command(table, saveNew, Measure(saveNew, kSingleNoteRuns, [&](Trigger how) { return program.SaveNew(how); }, [](const Ready& ready) {
         std::vector<CString> relisted;
+        ready();
         const Clock::time_point start = Clock::now();
         const bool saved = BareSaveNew(kLogin, kNew, relisted);
         const double ms = MillisecondsSince(start);
         Require(saved && relisted.size() == 20, "the bare save of a new note failed");
         AdminDelete(kNew);
         return ms;
-    }, [&] { return plain.SaveNew(); }));
+    }, [&] { return plain.SaveNew(); }, settleProgram));
     const std::string saveOpened = "save an opened note";
-    table.Command(saveOpened, Measure(saveOpened, kSingleNoteRuns, [&](Trigger how) { return program.SaveOpened(how); }, [] {
+    Command(table, saveOpened, Measure(saveOpened, kSingleNoteRuns, [&](Trigger how) { return program.SaveOpened(how); }, [](const Ready& ready) {
         AdminRestore(kOpened);
         std::vector<CString> relisted;
+        ready();
         const Clock::time_point start = Clock::now();
         const unsigned long long matched = BareSaveOpened(kLogin, kEdited, relisted);
         const double ms = MillisecondsSince(start);
         Require(matched == 1 && relisted.size() == 20, "the bare update matched no note");
         return ms;
-    }, [&] { return plain.SaveOpened(); }));
+    }, [&] { return plain.SaveOpened(); }, settleProgram));
     const std::string remove = "delete a note";
-    table.Command(remove, Measure(remove, kSingleNoteRuns, [&](Trigger how) { return program.Delete(how); }, [] {
+    Command(table, remove, Measure(remove, kSingleNoteRuns, [&](Trigger how) { return program.Delete(how); }, [](const Ready& ready) {
         AdminInsert(kDoomed);
         std::vector<CString> relisted;
+        ready();
         const Clock::time_point start = Clock::now();
         BareDelete(kLogin, kDoomed.subject, relisted);
         const double ms = MillisecondsSince(start);
         Require(relisted.size() == 20, "the bare delete did not list 20 again");
         return ms;
-    }, [&] { return plain.Delete(); }));
+    }, [&] { return plain.Delete(); }, settleProgram));
 
     Progress("filling a table of 300,000 notes");
     FillSearchTable();
@@ -695,7 +662,7 @@ int main(int argc, char** argv)
                 layouts.push_back(program.LastLayoutMs());
             }
             return ms;
-        }, [&] {
+        }, [&](const Ready&) {
             const Clock::time_point start = Clock::now();
             const std::vector<CString> subjects = BareSearch(kLogin, set.typed);
             const double ms = MillisecondsSince(start);
@@ -708,13 +675,13 @@ int main(int argc, char** argv)
         const bool largest = &set == &SearchSets().back();
         const Timings timings = MeasureSearch(set, name);
         programSearch[set.expected] = Median(timings.program);
-        table.Ratio(name, timings, largest ? kSearchTarget : 0);
+        Ratio(table, name, timings, largest ? kSearchTarget : 0);
     }
     const double growth = programSearch.at(300'000) / programSearch.at(100'000);
-    table.Judged("program's search growth, 100,000 → 300,000", Ms(programSearch.at(300'000)), "", growth,
-                 Fixed(growth, 2) + "×", kGrowthTarget, "≤ " + Fixed(kGrowthTarget, 1));
-    table.lines.push_back({"(info) of the 300,000 search: the list's merge (sort)", Ms(Median(merges))});
-    table.lines.push_back({"(info) then the view's layout, not timed above", Ms(Median(layouts))});
+    table.JudgedValue("program's search growth, 100,000 → 300,000", Ms(programSearch.at(300'000)), "", growth,
+                      Fixed(growth, 2) + "×", kGrowthTarget, "≤ " + Fixed(kGrowthTarget, 1));
+    table.Note("(info) of the 300,000 search: the list's merge (sort)", Ms(Median(merges)));
+    table.Note("(info) then the view's layout, not timed above", Ms(Median(layouts)));
 
     // The list sorts by the user's locale: the same search with the keys of
     // a real collation rather than folded code points.
@@ -723,9 +690,8 @@ int main(int argc, char** argv)
     merges.clear();
     const std::string collatedName =
         "search returning " + WithCommas(SearchSets().back().expected) + " subjects, " + kCollatedLocale;
-    table.Ratio(collatedName, MeasureSearch(SearchSets().back(), collatedName), kSearchTarget);
-    table.lines.push_back({std::string("(info) of it: the list's merge (sort) by ") + kCollatedLocale,
-                           Ms(Median(merges))});
+    Ratio(table, collatedName, MeasureSearch(SearchSets().back(), collatedName), kSearchTarget);
+    table.Note(std::string("(info) of it: the list's merge (sort) by ") + kCollatedLocale, Ms(Median(merges)));
     setenv("LC_ALL", runLocale.c_str(), 1);
 
     Progress("heap cost of listing 300,000 subjects");
@@ -741,13 +707,14 @@ int main(int argc, char** argv)
     // the same rows, per listed subject, minus the subject's own bytes: what
     // listing costs on top of the result every client must hold.
     const double beyondText = PerRow("program_peak") - PerRow("fetch_held") - textPerSubject;
-    table.Judged("peak heap per listed subject beyond the result and its text", Fixed(PerRow("program_peak"), 0, " B/row"),
-                 Fixed(PerRow("fetch_held"), 0, " B/row held"), beyondText, Fixed(beyondText, 0, " B"),
-                 kBytesPerSubjectTarget, "≤ " + Fixed(kBytesPerSubjectTarget, 0) + " B");
-    table.lines.push_back({"(info) same, against the bare fetch's own peak", "", Fixed(PerRow("fetch_peak"), 0, " B/row peak"),
-                           Fixed(PerRow("program_peak") - PerRow("fetch_peak") - textPerSubject, 0, " B")});
-    table.lines.push_back({"(info) heap the list keeps per subject beyond its text",
-                           Fixed(PerRow("program_retained") - textPerSubject, 0, " B")});
+    table.JudgedValue("peak heap per listed subject beyond the result and its text",
+                      Fixed(PerRow("program_peak"), 0, " B/row"), Fixed(PerRow("fetch_held"), 0, " B/row held"),
+                      beyondText, Fixed(beyondText, 0, " B"), kBytesPerSubjectTarget,
+                      "≤ " + Fixed(kBytesPerSubjectTarget, 0) + " B");
+    table.Note("(info) same, against the bare fetch's own peak", "", Fixed(PerRow("fetch_peak"), 0, " B/row peak"),
+               Fixed(PerRow("program_peak") - PerRow("fetch_peak") - textPerSubject, 0, " B"));
+    table.Note("(info) heap the list keeps per subject beyond its text",
+               Fixed(PerRow("program_retained") - textPerSubject, 0, " B"));
 
     Progress("the mariadb client on the 300,000 search");
     const std::string largestStatement = SearchSubjectsStatement(EncodeNoteText(SearchSets().back().typed));
@@ -764,9 +731,8 @@ int main(int argc, char** argv)
             client.push_back(std::chrono::duration<double, std::milli>(clientRun.ended - clientRun.spawned).count());
     }
     const double clientMs = Median(client);
-    table.lines.push_back({"(reference) mariadb -N -B -e, 300,000 search, to /dev/null",
-                           Ms(programSearch.at(300'000)), Ms(clientMs) + " (client)",
-                           Fixed(programSearch.at(300'000) / clientMs, 3)});
+    table.Note("(reference) mariadb -N -B -e, 300,000 search, to /dev/null", Ms(programSearch.at(300'000)),
+               Ms(clientMs) + " (client)", Fixed(programSearch.at(300'000) / clientMs, 3));
 
     Progress("start-up, to the first window");
     StartOnce(KIVRANO_BENCH_PROGRAM);
@@ -788,22 +754,15 @@ int main(int argc, char** argv)
         painted.plain.push_back(theirs.painted);
     }
     // Within 1.10 of the same window is within the 1.3 asked of start-up too.
-    table.Against("start-up to the first shown window ÷ the same window in plain Qt", shown.program, shown.plain,
-                  "plain Qt", kPlainTarget);
-    table.Against("(info) of which: to the application object", applicationStarted.program,
-                  applicationStarted.plain, "plain Qt");
-    table.Against("(info) start-up to the first painted frame", painted.program, painted.plain, "plain Qt");
+    Against(table, "start-up to the first shown window ÷ the same window in plain Qt", shown.program, shown.plain,
+            kPlainTarget);
+    Against(table, "(info) of which: to the application object, ÷ plain Qt", applicationStarted.program,
+            applicationStarted.plain);
+    Against(table, "(info) start-up to the first painted frame, ÷ plain Qt", painted.program, painted.plain);
 
     std::printf("\nKivrano benchmarks: medians of %d runs per single-note command, %d per search, %d per start-up;\n"
                 "program, handler and bare runs interleaved. Search table: 300,000 subjects of %s bytes on average.\n\n",
                 kSingleNoteRuns, kSearchRuns, kStartRuns, Fixed(textPerSubject, 1).c_str());
     table.Print();
-    if (table.misses.empty()) {
-        std::printf("\nEvery target met.\n");
-    } else {
-        std::printf("\nMISSED %zu target(s):\n", table.misses.size());
-        for (const std::string& miss : table.misses)
-            std::printf("  MISS %s\n", miss.c_str());
-    }
     return 0;
 }
