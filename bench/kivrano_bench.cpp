@@ -165,7 +165,7 @@ public:
     double Open(Trigger trigger)
     {
         const QPoint where = PointAt(kOpened.subject);
-        Settle();
+        SettleFor(trigger);
         const Clock::time_point start = Clock::now();
         if (trigger == Trigger::Mouse)
             DoubleClick(View()->viewport(), where);
@@ -228,7 +228,7 @@ private:
     double TimedCommand(int button, Trigger trigger, const std::vector<std::string>& boxes, int listed,
                         const char* what)
     {
-        Settle();
+        SettleFor(trigger);
         ExpectBoxes({}, "the set-up");
         const Clock::time_point start = Clock::now();
         if (trigger == Trigger::Mouse)
@@ -245,7 +245,15 @@ private:
         return ms;
     }
 
-    void Settle() { SettleWindow(m_driver.Dialog().GetWidget()); }
+    // A click needs the window settled, as a user's is. The handler alone
+    // paints nothing, so it starts as the bare client does, straight after
+    // the set-up's statements: a repaint first would leave the server idle
+    // for a few milliseconds that the bare side never waits.
+    void SettleFor(Trigger trigger)
+    {
+        if (trigger == Trigger::Mouse)
+            SettleWindow(m_driver.Dialog().GetWidget());
+    }
 
     // Selects the entry, listing afresh when it is not there, and gives the
     // point a double-click on it goes to.
@@ -441,34 +449,21 @@ struct Timings {
     std::vector<double> handler;
     std::vector<double> baseline;
     std::vector<double> plain;
-    std::vector<double> settledBaseline;
 };
-
-// A bare side calls ready() after its untimed set-up, just before it starts
-// its clock.
-using Ready = std::function<void()>;
-using BareSide = std::function<double(const Ready& ready)>;
 
 // Rotates which side goes first, so drift and warm caches favour none; one
 // untimed round first pays for first connections and lazy set-up. The plain
-// Qt window is a side of its own when given. With settle, the bare client
-// runs once more as a side of its own, its clock started as the program's
-// is: right after the window has settled (the server has sat idle while it
-// did), where the bare side otherwise follows another side's statements.
+// Qt window is a side of its own when given.
 Timings Measure(const std::string& name, int runs, const std::function<double(Trigger)>& program,
-                const BareSide& baseline, const std::function<double()>& plain = {}, const Ready& settle = {})
+                const std::function<double()>& baseline, const std::function<double()>& plain = {})
 {
     std::vector<std::function<double()>> sides = {[&] { return program(Trigger::Mouse); },
                                                   [&] { return program(Trigger::Handler); },
-                                                  [&] { return baseline([] {}); }};
+                                                  baseline};
     std::vector<std::string> labels = {"program", "handler", "bare"};
     if (plain) {
         sides.push_back(plain);
         labels.push_back("plain Qt");
-    }
-    if (settle) {
-        sides.push_back([&] { return baseline(settle); });
-        labels.push_back("bare after the window settles");
     }
     for (const auto& side : sides)
         side();
@@ -487,11 +482,9 @@ Timings Measure(const std::string& name, int runs, const std::function<double(Tr
             std::fprintf(stderr, "\n");
         }
     }
-    Timings timings{samples[0], samples[1], samples[2], {}, {}};
+    Timings timings{samples[0], samples[1], samples[2], {}};
     if (plain)
         timings.plain = samples[3];
-    if (settle)
-        timings.settledBaseline = samples.back();
     return timings;
 }
 
@@ -512,15 +505,12 @@ void Against(RatioTable& table, const std::string& name, const std::vector<doubl
 
 // A single-note command: the program against the same window in plain Qt,
 // its handler alone against the bare client, and, for the record, the
-// program against the bare client and the handler against the bare client
-// started as the handler is.
+// program against the bare client.
 void Command(RatioTable& table, const std::string& name, const Timings& timings)
 {
     Against(table, name + ": program ÷ plain Qt", timings.program, timings.plain, kPlainTarget);
     Against(table, name + ": handler alone ÷ bare", timings.handler, timings.baseline, kSingleNoteTarget);
     Against(table, name + ": program ÷ bare", timings.program, timings.baseline);
-    Against(table, "(info) " + name + ": handler alone ÷ bare, both after the window settles", timings.handler,
-            timings.settledBaseline);
 }
 
 // A search: the program against the bare client, judged when a target is
@@ -593,59 +583,53 @@ int main(int argc, char** argv)
     Program program;
     PlainProgram plain;
     RequireSameWindow(program.Window(), plain.Window());
-    const Ready settleProgram = [&] { SettleWindow(program.Window()); };
     const std::string login = "login and list of 20";
-    Command(table, login, Measure(login, kSingleNoteRuns, [&](Trigger how) { return program.LogIn(how); }, [](const Ready& ready) {
-        ready();
+    Command(table, login, Measure(login, kSingleNoteRuns, [&](Trigger how) { return program.LogIn(how); }, [] {
         const Clock::time_point start = Clock::now();
         const std::vector<CString> subjects = BareListSubjects(kLogin);
         const double ms = MillisecondsSince(start);
         Require(subjects.size() == 20, "the bare listing did not list 20");
         return ms;
-    }, [&] { return plain.LogIn(); }, settleProgram));
+    }, [&] { return plain.LogIn(); }));
     const std::string open = "open a note";
-    Command(table, open, Measure(open, kSingleNoteRuns, [&](Trigger how) { return program.Open(how); }, [](const Ready& ready) {
+    Command(table, open, Measure(open, kSingleNoteRuns, [&](Trigger how) { return program.Open(how); }, [] {
         BareNote note;
-        ready();
         const Clock::time_point start = Clock::now();
         const bool found = BareOpen(kLogin, kOpened.subject, note);
         const double ms = MillisecondsSince(start);
         Require(found && note.notes == kOpened.notes, "the bare open read another note");
         return ms;
-    }, [&] { return plain.Open(); }, settleProgram));
+    }, [&] { return plain.Open(); }));
     const std::string saveNew = "save a new note (check + insert)";
-    Command(table, saveNew, Measure(saveNew, kSingleNoteRuns, [&](Trigger how) { return program.SaveNew(how); }, [](const Ready& ready) {
+    Command(table, saveNew, Measure(saveNew, kSingleNoteRuns, [&](Trigger how) { return program.SaveNew(how); }, [] {
         std::vector<CString> relisted;
-        ready();
         const Clock::time_point start = Clock::now();
         const bool saved = BareSaveNew(kLogin, kNew, relisted);
         const double ms = MillisecondsSince(start);
         Require(saved && relisted.size() == 20, "the bare save of a new note failed");
         AdminDelete(kNew);
         return ms;
-    }, [&] { return plain.SaveNew(); }, settleProgram));
+    }, [&] { return plain.SaveNew(); }));
     const std::string saveOpened = "save an opened note";
-    Command(table, saveOpened, Measure(saveOpened, kSingleNoteRuns, [&](Trigger how) { return program.SaveOpened(how); }, [](const Ready& ready) {
+    Command(table, saveOpened, Measure(saveOpened, kSingleNoteRuns, [&](Trigger how) { return program.SaveOpened(how); }, [] {
         AdminRestore(kOpened);
         std::vector<CString> relisted;
-        ready();
         const Clock::time_point start = Clock::now();
         const unsigned long long matched = BareSaveOpened(kLogin, kEdited, relisted);
         const double ms = MillisecondsSince(start);
         Require(matched == 1 && relisted.size() == 20, "the bare update matched no note");
         return ms;
-    }, [&] { return plain.SaveOpened(); }, settleProgram));
+    }, [&] { return plain.SaveOpened(); }));
     const std::string remove = "delete a note";
-    Command(table, remove, Measure(remove, kSingleNoteRuns, [&](Trigger how) { return program.Delete(how); }, [](const Ready& ready) {
+    Command(table, remove, Measure(remove, kSingleNoteRuns, [&](Trigger how) { return program.Delete(how); }, [] {
         AdminInsert(kDoomed);
         std::vector<CString> relisted;
-        ready();
         const Clock::time_point start = Clock::now();
         BareDelete(kLogin, kDoomed.subject, relisted);
         const double ms = MillisecondsSince(start);
         Require(relisted.size() == 20, "the bare delete did not list 20 again");
         return ms;
-    }, [&] { return plain.Delete(); }, settleProgram));
+    }, [&] { return plain.Delete(); }));
 
     Progress("filling a table of 300,000 notes");
     FillSearchTable();
@@ -662,7 +646,7 @@ int main(int argc, char** argv)
                 layouts.push_back(program.LastLayoutMs());
             }
             return ms;
-        }, [&](const Ready&) {
+        }, [&] {
             const Clock::time_point start = Clock::now();
             const std::vector<CString> subjects = BareSearch(kLogin, set.typed);
             const double ms = MillisecondsSince(start);
