@@ -33,11 +33,22 @@ std::string Fixed(double value, int decimals, const char* unit)
 void RatioTable::Judged(const std::string& name, double programMs, double baselineMs, double target)
 {
     const double ratio = programMs / baselineMs;
-    const bool pass = ratio <= target;
-    const std::string targetText = "≤ " + Fixed(target, 2);
-    m_lines.push_back({name, Ms(programMs), Ms(baselineMs), Fixed(ratio, 3), targetText, pass ? "PASS" : "MISS"});
+    JudgedValue(name, Ms(programMs), Ms(baselineMs), ratio, Fixed(ratio, 3), target, "≤ " + Fixed(target, 2));
+}
+
+void RatioTable::JudgedValue(const std::string& name, const std::string& measured, const std::string& baseline,
+                             double value, const std::string& shownValue, double target, const std::string& targetText)
+{
+    const bool pass = value <= target;
+    m_lines.push_back({name, measured, baseline, shownValue, targetText, pass ? "PASS" : "MISS"});
     if (!pass)
-        m_misses.push_back(name + ": " + Fixed(ratio, 3) + ", target " + targetText);
+        m_misses.push_back(name + ": " + shownValue + ", target " + targetText);
+}
+
+void RatioTable::Note(const std::string& name, const std::string& measured, const std::string& baseline,
+                      const std::string& ratio)
+{
+    m_lines.push_back({name, measured, baseline, ratio, "", ""});
 }
 
 void RatioTable::Info(const std::string& name, double programMs, double baselineMs, const std::string& note)

@@ -22,6 +22,12 @@ public:
     void Judged(const std::string& name, double programMs, double baselineMs, double target);
     // program ÷ baseline with no target; note stands in the verdict column.
     void Info(const std::string& name, double programMs, double baselineMs, const std::string& note);
+    // Some other value against a target, its cells as the caller writes them.
+    void JudgedValue(const std::string& name, const std::string& measured, const std::string& baseline, double value,
+                     const std::string& shownValue, double target, const std::string& targetText);
+    // A line with no target, its cells as the caller writes them.
+    void Note(const std::string& name, const std::string& measured, const std::string& baseline = "",
+              const std::string& ratio = "");
 
     // The table, then every missed target or that all were met.
     void Print() const;

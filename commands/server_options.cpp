@@ -85,16 +85,25 @@ ServerOptions ServerOptionsFrom(const OptionValues& values)
     return options;
 }
 
-ServerOptions ReadServerOptions()
+const ServerOptions& ReadServerOptions()
 {
     // Read on the first connection and kept, as the client library's own
     // programs read them once at start: a command opens a connection or
-    // three, and reading the files each time cost more than connecting. A
-    // run that changes HOME (the tests) reads the files it then names.
-    static std::map<std::vector<std::string>, OptionValues> read;
-    const std::vector<std::string> paths = ClientOptionFiles();
-    auto found = read.find(paths);
-    if (found == read.end())
-        found = read.emplace(paths, ReadOptionFiles(paths, kOptionGroup)).first;
-    return ServerOptionsFrom(found->second);
+    // three, and reading the files each time cost more than connecting.
+    // What they decide is kept with them, so a host's name is looked up
+    // once too. A run that changes HOME or the two variables (the tests)
+    // gets what those then name.
+    static std::map<std::vector<std::string>, ServerOptions> decided;
+    std::vector<std::string> key = ClientOptionFiles();
+    const std::size_t files = key.size();
+    for (const char* variable : {"MYSQL_UNIX_PORT", "MYSQL_TCP_PORT"}) {
+        const char* value = std::getenv(variable);
+        key.push_back(value ? std::string("=") + value : std::string());
+    }
+    auto found = decided.find(key);
+    if (found == decided.end()) {
+        const std::vector<std::string> paths(key.begin(), key.begin() + static_cast<std::ptrdiff_t>(files));
+        found = decided.emplace(std::move(key), ServerOptionsFrom(ReadOptionFiles(paths, kOptionGroup))).first;
+    }
+    return found->second;
 }

@@ -33,6 +33,7 @@ ServerOptions ServerOptionsFrom(const OptionValues& values);
 // loopback addresses.
 bool IsThisMachine(const std::string& host);
 
-// The options of the client library's files for Kivrano's own group, read
-// once a run (once for each HOME); the environment's are looked at each time.
-ServerOptions ReadServerOptions();
+// The options of the client library's files for Kivrano's own group and
+// the environment, read once a run (again for another HOME or another
+// MYSQL_UNIX_PORT or MYSQL_TCP_PORT).
+const ServerOptions& ReadServerOptions();

@@ -7,6 +7,8 @@
 #include "platform/menu.h"
 #include "platform/win_app.h"
 
+#include <iterator>
+
 int g_nEditMode = 0;
 
 const MessageMapEntry<CNotesDlg> CNotesDlg::messageMap[] = {
@@ -132,6 +134,13 @@ void CNotesDlg::OnLogout()
 
 void CNotesDlg::EnableControls(std::initializer_list<int> ids, BOOL enable)
 {
+    // Disabled last to first: a control losing the focus hands it to the
+    // next one, which from the first would pass through all the others.
+    if (!enable) {
+        for (auto id = std::rbegin(ids); id != std::rend(ids); ++id)
+            GetDlgItem(*id)->EnableWindow(FALSE);
+        return;
+    }
     for (int id : ids)
-        GetDlgItem(id)->EnableWindow(enable);
+        GetDlgItem(id)->EnableWindow(TRUE);
 }

@@ -1,7 +1,5 @@
 #include "platform/cstring.h"
 
-#include "platform/resources.h"
-
 #include <algorithm>
 #include <cstring>
 
@@ -25,11 +23,4 @@ int CString::Replace(char oldChar, char newChar)
         }
     }
     return count;
-}
-
-BOOL CString::LoadString(UINT id)
-{
-    const char* text = FindStringResource(id);
-    m_text = text ? text : "";
-    return text != nullptr;
 }

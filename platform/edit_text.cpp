@@ -6,9 +6,19 @@
 #include <QLineEdit>
 #include <QTextDocument>
 
+#include <string>
+#include <unordered_map>
+
 namespace {
 
-constexpr const char* kGivenText = "kivranoGivenText";
+// The bytes each box was last given. Kept here rather than as a dynamic
+// property, whose lookup by name walks the box's whole property table at
+// every exchange; an entry goes with its box.
+std::unordered_map<const QWidget*, std::string>& GivenTexts()
+{
+    static std::unordered_map<const QWidget*, std::string> given;
+    return given;
+}
 
 bool IsUnedited(const QWidget* edit)
 {
@@ -24,11 +34,9 @@ bool IsUnedited(const QWidget* edit)
 CString GetEditText(const QWidget* edit)
 {
     if (IsUnedited(edit)) {
-        const QVariant given = edit->property(kGivenText);
-        if (given.isValid()) {
-            const QByteArray bytes = given.toByteArray();
-            return CString(std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-        }
+        const auto given = GivenTexts().find(edit);
+        if (given != GivenTexts().end())
+            return CString(given->second);
     }
     if (const auto* line = qobject_cast<const QLineEdit*>(edit))
         return FromQString(line->text());
@@ -51,5 +59,8 @@ void SetEditText(QWidget* edit, const CString& text)
     } else {
         return;
     }
-    edit->setProperty(kGivenText, QByteArray(text.str().data(), static_cast<qsizetype>(text.str().size())));
+    const auto [given, added] = GivenTexts().try_emplace(edit);
+    if (added)
+        QObject::connect(edit, &QObject::destroyed, edit, [edit] { GivenTexts().erase(edit); });
+    given->second = text.str();
 }

@@ -112,12 +112,18 @@ std::vector<Entry> MergeRuns(std::vector<std::vector<Entry>> runs, const EntryLe
     return runs.empty() ? std::vector<Entry>() : std::move(runs.front());
 }
 
+// Asked once: the library reads it from a file each time.
+std::size_t Processors()
+{
+    static const std::size_t processors = std::max(1u, std::thread::hardware_concurrency());
+    return processors;
+}
+
 } // namespace
 
 std::vector<std::uint32_t> SortedOrder(const std::vector<std::string>& texts, const Collation& collation)
 {
-    const std::size_t hardware = std::max(1u, std::thread::hardware_concurrency());
-    const std::size_t parts = std::clamp<std::size_t>(texts.size() / kTextsPerThread, 1, hardware);
+    const std::size_t parts = std::clamp<std::size_t>(texts.size() / kTextsPerThread, 1, Processors());
 
     // The writers are made here, so that a failure to make one is the
     // caller's to see rather than the end of a thread.

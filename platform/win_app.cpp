@@ -102,6 +102,15 @@ const char* FindStringResource(UINT id)
     return found ? found->text : nullptr;
 }
 
+// Here, beside the table it reads, so that a program using CString alone
+// does not link the application object.
+BOOL CString::LoadString(UINT id)
+{
+    const char* text = FindStringResource(id);
+    m_text = text ? text : "";
+    return text != nullptr;
+}
+
 const IconResource* FindIconResource(UINT id)
 {
     return g_app ? FindById(g_app->Resources().icons, id) : nullptr;
