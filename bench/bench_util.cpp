@@ -51,6 +51,13 @@ void Fail(const std::string& message)
     std::exit(1);
 }
 
+const char* RequireServerSocket()
+{
+    const char* socket = std::getenv("MYSQL_UNIX_PORT");
+    Require(socket && *socket, "set MYSQL_UNIX_PORT to the server's socket (bench/run.sh does)");
+    return socket;
+}
+
 void QuietOffscreenWarnings()
 {
     qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {

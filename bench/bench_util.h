@@ -22,6 +22,10 @@ inline void Require(bool condition, const std::string& message)
         Fail(message);
 }
 
+// The socket of the server to measure on, which bench/run.sh sets in
+// MYSQL_UNIX_PORT; ends the run when it is not set.
+const char* RequireServerSocket();
+
 // Drops the warning the offscreen platform gives for every window.
 void QuietOffscreenWarnings();
 

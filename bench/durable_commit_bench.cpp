@@ -50,8 +50,7 @@ double SaveNew(int flushAtCommit)
 
 int main()
 {
-    const char* socket = std::getenv("MYSQL_UNIX_PORT");
-    Require(socket && *socket, "set MYSQL_UNIX_PORT to the server's socket (bench/run.sh does)");
+    RequireServerSocket();
     Require(TestServer::Get().QueryValue("SELECT @@GLOBAL.innodb_flush_log_at_trx_commit") == "1"
                 && TestServer::Get().QueryValue("SELECT @@GLOBAL.innodb_doublewrite") == "1",
             "the server does not run with the sandbox's durable settings");

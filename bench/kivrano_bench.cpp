@@ -574,8 +574,7 @@ int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
     QuietOffscreenWarnings();
-    const char* socket = std::getenv("MYSQL_UNIX_PORT");
-    Require(socket && *socket, "set MYSQL_UNIX_PORT to the server's socket (bench/run.sh does)");
+    const char* socket = RequireServerSocket();
     RatioTable table("measured", "floor");
 
     Progress("single-note commands on a table of 1,000 notes");

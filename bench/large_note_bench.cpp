@@ -225,8 +225,7 @@ int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
     QuietOffscreenWarnings();
-    const char* socket = std::getenv("MYSQL_UNIX_PORT");
-    Require(socket && *socket, "set MYSQL_UNIX_PORT to the server's socket (bench/run.sh does)");
+    RequireServerSocket();
 
     // For a line with no break opportunity, breaking anywhere gives the
     // rows the box's word-or-anywhere wrapping gives; a bare widget told to

@@ -161,8 +161,7 @@ int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
     QuietOffscreenWarnings();
-    const char* socket = std::getenv("MYSQL_UNIX_PORT");
-    Require(socket && *socket, "set MYSQL_UNIX_PORT to the server's socket (bench/run.sh does)");
+    RequireServerSocket();
 
     TestServer& server = TestServer::Get();
     for (int size : kSizes) {
