@@ -83,8 +83,8 @@ NoteConnection::NoteConnection(const CString& loginId, const CString& password)
     } catch (const mysqlpp::ConnectionFailed& error) {
         if (error.errnum() != CR_SSL_CONNECTION_ERROR)
             throw;
-        const std::string explained = std::string("The server's identity could not be verified over TLS, so Kivrano "
-                                                  "did not log in.\n")
+        const std::string explained = std::string("No TLS connection to the server could be made, or its identity "
+                                                  "could not be verified, so Kivrano did not log in.\n")
             + error.what();
         throw mysqlpp::ConnectionFailed(explained.c_str(), error.errnum());
     }

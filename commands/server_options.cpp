@@ -4,25 +4,22 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
-#include <netdb.h>
 #include <netinet/in.h>
 
 namespace {
 
 constexpr const char* kOptionGroup = "kivrano";
 
-bool IsLoopback(const sockaddr* address)
+// Only an address written out counts: a name is looked up again at every
+// connection, and what it answers may change in between.
+bool IsLoopbackAddress(const std::string& host)
 {
-    if (address->sa_family == AF_INET) {
-        const auto* ipv4 = reinterpret_cast<const sockaddr_in*>(address);
-        return (ntohl(ipv4->sin_addr.s_addr) >> 24) == 127;
-    }
-    if (address->sa_family == AF_INET6) {
-        const in6_addr& ipv6 = reinterpret_cast<const sockaddr_in6*>(address)->sin6_addr;
-        if (IN6_IS_ADDR_LOOPBACK(&ipv6))
-            return true;
-        return IN6_IS_ADDR_V4MAPPED(&ipv6) && ipv6.s6_addr[12] == 127;
-    }
+    in_addr ipv4{};
+    if (inet_pton(AF_INET, host.c_str(), &ipv4) == 1)
+        return (ntohl(ipv4.s_addr) >> 24) == 127;
+    in6_addr ipv6{};
+    if (inet_pton(AF_INET6, host.c_str(), &ipv6) == 1)
+        return IN6_IS_ADDR_LOOPBACK(&ipv6) || (IN6_IS_ADDR_V4MAPPED(&ipv6) && ipv6.s6_addr[12] == 127);
     return false;
 }
 
@@ -43,18 +40,7 @@ bool Flag(const OptionValues& values, const char* name, bool byDefault)
 
 bool IsThisMachine(const std::string& host)
 {
-    if (host.empty() || host == "localhost")
-        return true;
-    addrinfo hints{};
-    hints.ai_socktype = SOCK_STREAM;
-    addrinfo* found = nullptr;
-    if (getaddrinfo(host.c_str(), nullptr, &hints, &found) != 0)
-        return false;
-    bool loopback = found != nullptr;
-    for (const addrinfo* entry = found; entry; entry = entry->ai_next)
-        loopback = loopback && IsLoopback(entry->ai_addr);
-    freeaddrinfo(found);
-    return loopback;
+    return host.empty() || host == "localhost" || IsLoopbackAddress(host);
 }
 
 ServerOptions ServerOptionsFrom(const OptionValues& values)
@@ -90,9 +76,8 @@ const ServerOptions& ReadServerOptions()
     // Read on the first connection and kept, as the client library's own
     // programs read them once at start: a command opens a connection or
     // three, and reading the files each time cost more than connecting.
-    // What they decide is kept with them, so a host's name is looked up
-    // once too. A run that changes HOME or the two variables (the tests)
-    // gets what those then name.
+    // A run that changes HOME or the two variables (the tests) gets what
+    // those then name.
     static std::map<std::vector<std::string>, ServerOptions> decided;
     std::vector<std::string> key = ClientOptionFiles();
     const std::size_t files = key.size();

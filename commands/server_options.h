@@ -29,8 +29,9 @@ struct ServerOptions {
 // ("skip-ssl", "ssl-verify-server-cert=0"). TLS, once on, verifies too.
 ServerOptions ServerOptionsFrom(const OptionValues& values);
 
-// Whether the host is this machine: empty, "localhost", or only ever
-// loopback addresses.
+// Whether the host is this machine: empty, "localhost" or a loopback
+// address. Any other name is elsewhere, even one that answers with a
+// loopback address now.
 bool IsThisMachine(const std::string& host);
 
 // The options of the client library's files for Kivrano's own group and

@@ -156,6 +156,9 @@ void TestServerOptions::loopbackNames_data()
     QTest::newRow("documentation address") << "192.0.2.10" << false;
     QTest::newRow("IPv6 documentation address") << "2001:db8::1" << false;
     QTest::newRow("unresolvable name") << "no-such-host.invalid" << false;
+    // Names are not looked up: what one answers can change between the
+    // check and the connection.
+    QTest::newRow("a name for loopback") << "ip6-localhost" << false;
 }
 
 void TestServerOptions::loopbackNames()
