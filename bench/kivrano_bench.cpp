@@ -452,19 +452,14 @@ struct Timings {
 };
 
 // Rotates which side goes first, so drift and warm caches favour none; one
-// untimed round first pays for first connections and lazy set-up. The plain
-// Qt window is a side of its own when given.
+// untimed round first pays for first connections and lazy set-up.
 Timings Measure(const std::string& name, int runs, const std::function<double(Trigger)>& program,
-                const std::function<double()>& baseline, const std::function<double()>& plain = {})
+                const std::function<double()>& baseline, const std::function<double()>& plain)
 {
     std::vector<std::function<double()>> sides = {[&] { return program(Trigger::Mouse); },
                                                   [&] { return program(Trigger::Handler); },
-                                                  baseline};
-    std::vector<std::string> labels = {"program", "handler", "bare"};
-    if (plain) {
-        sides.push_back(plain);
-        labels.push_back("plain Qt");
-    }
+                                                  baseline, plain};
+    const std::vector<std::string> labels = {"program", "handler", "bare", "plain Qt"};
     for (const auto& side : sides)
         side();
     const std::size_t count = sides.size();
@@ -482,10 +477,7 @@ Timings Measure(const std::string& name, int runs, const std::function<double(Tr
             std::fprintf(stderr, "\n");
         }
     }
-    Timings timings{samples[0], samples[1], samples[2], {}};
-    if (plain)
-        timings.plain = samples[3];
-    return timings;
+    return {samples[0], samples[1], samples[2], samples[3]};
 }
 
 void Progress(const std::string& what)
@@ -519,8 +511,7 @@ void Ratio(RatioTable& table, const std::string& name, const Timings& timings, d
 {
     Against(table, name + ": program ÷ bare", timings.program, timings.baseline, target);
     Against(table, name + ": handler alone ÷ bare", timings.handler, timings.baseline);
-    if (!timings.plain.empty())
-        Against(table, name + ": program ÷ plain Qt", timings.program, timings.plain);
+    Against(table, name + ": program ÷ plain Qt", timings.program, timings.plain);
 }
 
 std::string WithCommas(long long number)
