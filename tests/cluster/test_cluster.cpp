@@ -20,15 +20,6 @@ void UseNode(int node)
     qputenv("MYSQL_UNIX_PORT", NodeSocket(node).toUtf8());
 }
 
-bool RunSandbox(const QStringList& arguments)
-{
-    QProcess sandbox;
-    sandbox.setProcessChannelMode(QProcess::ForwardedChannels);
-    sandbox.start("bash", QStringList{KIVRANO_SOURCE_DIR "/scripts/galera_sandbox.sh"} + arguments);
-    return sandbox.waitForFinished(180'000) && sandbox.exitStatus() == QProcess::NormalExit
-        && sandbox.exitCode() == 0;
-}
-
 // The columns and keys of the notes table as node's information_schema has them.
 std::string TableShape(int node)
 {
@@ -250,7 +241,7 @@ void TestCluster::nodeKilledMidSession()
         desk.LogIn();
         desk.DoubleClick("shared");
         desk.Type(IDC_NOTES, "typed before the node died");
-        QVERIFY(RunSandbox({"kill", KIVRANO_CLUSTER_DIR, "3"}));
+        QVERIFY(RunScript("galera_sandbox.sh", {"kill", KIVRANO_CLUSTER_DIR, "3"}));
 
         desk.Click(IDC_SAVE);
         const Boxes boxes = desk.TakeBoxes();
@@ -278,7 +269,7 @@ void TestCluster::nodeKilledMidSession()
     QCOMPARE(rows.size(), 2u);
 
     // Back, it catches up before it takes connections.
-    QVERIFY(RunSandbox({"start", KIVRANO_CLUSTER_DIR, "3"}));
+    QVERIFY(RunScript("galera_sandbox.sh", {"start", KIVRANO_CLUSTER_DIR, "3"}));
     UseNode(3);
     QCOMPARE(TestServer::Get().Rows(), rows);
     DialogDriver desk;

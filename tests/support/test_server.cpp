@@ -228,13 +228,20 @@ int TestServer::ConnectionsLeftOpen()
     return open;
 }
 
+bool RunScript(const std::string& name, const std::vector<std::string>& arguments)
+{
+    QStringList command{QStringLiteral(KIVRANO_SOURCE_DIR "/scripts/") + QString::fromStdString(name)};
+    for (const std::string& argument : arguments)
+        command << QString::fromStdString(argument);
+    QProcess script;
+    script.setProcessChannelMode(QProcess::ForwardedChannels);
+    script.start("bash", command);
+    return script.waitForFinished(180'000) && script.exitStatus() == QProcess::NormalExit && script.exitCode() == 0;
+}
+
 bool TestServer::RunSandbox(const char* command)
 {
-    QProcess sandbox;
-    sandbox.setProcessChannelMode(QProcess::ForwardedChannels);
-    sandbox.start("bash", {KIVRANO_SOURCE_DIR "/scripts/mariadb_sandbox.sh", command, KIVRANO_TEST_SERVER_DIR});
-    return sandbox.waitForFinished(180'000) && sandbox.exitStatus() == QProcess::NormalExit
-        && sandbox.exitCode() == 0;
+    return RunScript("mariadb_sandbox.sh", {command, KIVRANO_TEST_SERVER_DIR});
 }
 
 bool TestServer::Stop()

@@ -27,6 +27,10 @@ std::string StoredForm(std::string text);
 char* toString(const NoteRow& row);
 char* toString(const std::vector<NoteRow>& rows);
 
+// Runs scripts/NAME with bash, its output shown; true when it ends with 0
+// within three minutes.
+bool RunScript(const std::string& name, const std::vector<std::string>& arguments);
+
 // The MariaDB the test run started, reached as the OS user over its socket.
 class TestServer {
 public:
