@@ -12,17 +12,13 @@
 # db/schema.sql through node 1; the others get it by replication.
 set -euo pipefail
 
-# mariadbd lives in /usr/sbin, which a normal user's PATH often lacks.
-PATH=$PATH:/usr/sbin:/sbin
+scripts=$(cd -- "$(dirname -- "${BASH_SOURCE[0]}")" && pwd)
+# shellcheck source=sandbox_common.sh
+source "$scripts/sandbox_common.sh"
 
-me=${0##*/}
 usage() {
     echo "usage: $me start|stop|fresh DIR | $me start|stop|kill DIR N" >&2
     exit 2
-}
-die() {
-    echo "$me: $*" >&2
-    exit 1
 }
 
 [ $# -eq 2 ] || [ $# -eq 3 ] || usage
@@ -30,7 +26,7 @@ command=$1
 dir=$(realpath -m -s -- "$2")
 only=${3:-}
 case $only in '' | 1 | 2 | 3) ;; *) usage ;; esac
-root=$(cd -- "$(dirname -- "${BASH_SOURCE[0]}")/.." && pwd)
+root=$(dirname -- "$scripts")
 login=$(id -un)
 nodes=(1 2 3)
 provider=/usr/lib/galera/libgalera_smm.so
@@ -48,20 +44,7 @@ node_dir() { echo "$dir/node$1"; }
 sock() { echo "$(node_dir "$1")/mysqld.sock"; }
 client() { echo --no-defaults --socket="$(sock "$1")" --user="$login"; }
 
-alive() {
-    local stat
-    { read -r stat <"/proc/$1/stat"; } 2>/dev/null || return 1
-    stat=${stat##*) }
-    case ${stat%% *} in Z | X) return 1 ;; esac
-}
-
-node_pid() {
-    local pid
-    { read -r pid <"$(node_dir "$1")/mysqld.pid"; } 2>/dev/null || return 1
-    [[ $pid =~ ^[0-9]+$ ]] && alive "$pid" || return 1
-    grep -Fxq -- "--datadir=$(node_dir "$1")/data" <(tr '\0' '\n' <"/proc/$pid/cmdline") 2>/dev/null || return 1
-    echo "$pid"
-}
+node_pid() { datadir_pid "$(node_dir "$1")/mysqld.pid" "$(node_dir "$1")/data"; }
 
 # A port nobody listens on; a connection refused means free.
 free_port() {
@@ -73,15 +56,6 @@ free_port() {
             return
         fi
     done
-}
-
-tail_log() {
-    local log
-    log=$(node_dir "$1")/mysqld.log
-    if [ -r "$log" ]; then
-        echo "--- last lines of $log:" >&2
-        tail -n 30 -- "$log" >&2
-    fi
 }
 
 # One CA and one certificate for 127.0.0.1 and localhost, shared by the nodes.
@@ -167,11 +141,11 @@ await_node() {
     pid=$(<"$(node_dir "$node")/launched")
     until [ "$(status_of "$node" "$name")" = "$value" ]; do
         if ! alive "$pid"; then
-            tail_log "$node"
+            tail_log "$(node_dir "$node")/mysqld.log"
             die "node $node exited during start-up"
         fi
         if [ "$SECONDS" -ge "$deadline" ]; then
-            tail_log "$node"
+            tail_log "$(node_dir "$node")/mysqld.log"
             kill -KILL "$pid" 2>/dev/null || true
             die "node $node did not reach $name $value within 90 s"
         fi
@@ -208,9 +182,8 @@ kill_node() {
 }
 
 start() {
-    local node sock_bytes fresh=false
-    sock_bytes=$(printf %s "$(sock 1)" | LC_ALL=C wc -c)
-    [ "$sock_bytes" -le 107 ] || die "socket path '$(sock 1)' is over the 107 bytes a Unix socket allows: choose a shorter DIR"
+    local node fresh=false
+    check_socket_length "$(sock 1)"
     if [ ! -d "$(node_dir 3)/data" ]; then
         fresh=true
         mkdir -p -- "$dir"

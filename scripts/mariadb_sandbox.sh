@@ -8,24 +8,20 @@
 # account of the same name, with no password and every privilege.
 set -euo pipefail
 
-# mariadbd lives in /usr/sbin, which a normal user's PATH often lacks.
-PATH=$PATH:/usr/sbin:/sbin
+scripts=$(cd -- "$(dirname -- "${BASH_SOURCE[0]}")" && pwd)
+# shellcheck source=sandbox_common.sh
+source "$scripts/sandbox_common.sh"
 
-me=${0##*/}
 usage() {
     echo "usage: $me start|fresh|stop|restart DIR" >&2
     exit 2
-}
-die() {
-    echo "$me: $*" >&2
-    exit 1
 }
 
 if [ $# -ne 2 ] || [ -z "$2" ]; then usage; fi
 command=$1
 # Absolute, because mariadbd resolves relative paths against its datadir.
 dir=$(realpath -m -s -- "$2")
-schema=$(cd -- "$(dirname -- "${BASH_SOURCE[0]}")/.." && pwd)/db/schema.sql
+schema=$(dirname -- "$scripts")/db/schema.sql
 data=$dir/data
 sock=$dir/mysqld.sock
 pidfile=$dir/mysqld.pid
@@ -51,36 +47,7 @@ read -r -a extra_opts <<<"${KIVRANO_SANDBOX_SERVER_OPTIONS:-}"
 as_root=()
 [ "$(id -u)" -ne 0 ] || as_root=(--user=root)
 
-# Prints PID's state letter (R, S, T, Z, ...); fails when there is no such process.
-state_of() {
-    local stat
-    { stat=$(<"/proc/$1/stat"); } 2>/dev/null || return 1
-    stat=${stat##*) }
-    echo "${stat%% *}"
-}
-
-# True while PID exists and is not a zombie (the parent may never reap it).
-alive() {
-    local state
-    state=$(state_of "$1") || return 1
-    case $state in Z | X) return 1 ;; esac
-}
-
-paused() {
-    case $(state_of "$1") in T | t) return 0 ;; esac
-    return 1
-}
-
-# Prints the pid of this folder's running mariadbd, if there is one.
-server_pid() {
-    local pid cmdline
-    { read -r pid <"$pidfile"; } 2>/dev/null || return 1
-    [[ $pid =~ ^[0-9]+$ ]] && alive "$pid" || return 1
-    # A pid reused by some other process must not be taken for the server.
-    { cmdline=$(tr '\0' '\n' <"/proc/$pid/cmdline"); } 2>/dev/null || return 1
-    grep -Fxq -- "--datadir=$data" <<<"$cmdline" || return 1
-    echo "$pid"
-}
+server_pid() { datadir_pid "$pidfile" "$data"; }
 
 # Bounded by timeout too: a paused server accepts the connection but never
 # sends its greeting.
@@ -88,23 +55,8 @@ answers() {
     timeout 5 mariadb-admin "${client[@]}" --connect-timeout=2 ping >/dev/null 2>&1
 }
 
-tail_log() {
-    if [ -r "$log" ]; then
-        echo "--- last lines of $log:" >&2
-        tail -n 30 -- "$log" >&2
-    fi
-}
-
 load_schema() {
     mariadb "${client[@]}" <"$schema" || die "loading $schema failed"
-}
-
-check_socket_length() {
-    local bytes
-    bytes=$(printf %s "$sock" | LC_ALL=C wc -c)
-    # sun_path holds 107 bytes and a terminating NUL.
-    [ "$bytes" -le 107 ] ||
-        die "socket path '$sock' is $bytes bytes, over the 107 a Unix socket allows: choose a shorter DIR"
 }
 
 init_data() {
@@ -115,7 +67,7 @@ init_data() {
     if ! mariadb-install-db --no-defaults --datadir="$data.new" \
         --auth-root-authentication-method=socket --auth-root-socket-user="$login" \
         --skip-test-db "${server_opts[@]}" >>"$log" 2>&1; then
-        tail_log
+        tail_log "$log"
         die "mariadb-install-db failed; log: $log"
     fi
     mv -- "$data.new" "$data"
@@ -126,11 +78,11 @@ await() {
     local pid=$1 deadline=$((SECONDS + 60))
     until answers; do
         if ! alive "$pid"; then
-            tail_log
+            tail_log "$log"
             die "mariadbd exited during start-up; log: $log"
         fi
         if [ "$SECONDS" -ge "$deadline" ]; then
-            tail_log
+            tail_log "$log"
             kill -KILL "$pid" 2>/dev/null || true
             die "mariadbd did not answer within 60 s; log: $log"
         fi
@@ -140,7 +92,7 @@ await() {
 
 start() {
     local pid
-    check_socket_length
+    check_socket_length "$sock"
     if pid=$(server_pid); then
         # Someone may have paused it; a paused server is of no use to anyone.
         kill -CONT "$pid" 2>/dev/null || true
