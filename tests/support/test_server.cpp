@@ -1,6 +1,7 @@
 #include "test_server.h"
 
-#include <mysql++/dbdriver.h>
+#include "commands/client_library_option.h"
+
 #include <mysql++/mysql++.h>
 
 #include <QFile>
@@ -22,26 +23,17 @@ std::string AdminUser()
     return entry ? entry->pw_name : "root";
 }
 
-// The socket MYSQL_UNIX_PORT names now: the client library reads it once,
-// and a test that moves between cluster nodes changes it on the way.
-class CurrentSocketOption : public mysqlpp::Option {
-public:
-    Error set(mysqlpp::DBDriver* driver) override
-    {
-        const char* socket = std::getenv("MYSQL_UNIX_PORT");
-        if (!socket || !*socket)
-            return err_NONE;
-        return driver->set_option(MARIADB_OPT_UNIXSOCKET, socket) ? err_NONE : err_api_reject;
-    }
-};
-
 // A fresh administrator connection per call keeps the helper working across
 // server stops and restarts.
 struct AdminConnection : mysqlpp::Connection {
     AdminConnection() : mysqlpp::Connection(true)
     {
         set_option(new mysqlpp::SetCharsetNameOption("utf8mb4"));
-        set_option(new CurrentSocketOption);
+        // The client library reads MYSQL_UNIX_PORT once, and a test that moves
+        // between cluster nodes changes it on the way.
+        const char* socket = std::getenv("MYSQL_UNIX_PORT");
+        if (socket && *socket)
+            set_option(new ClientLibraryOption<std::string>(MARIADB_OPT_UNIXSOCKET, socket));
         connect("MyData", "localhost", AdminUser().c_str(), "");
     }
 };
