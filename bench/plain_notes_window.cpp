@@ -239,7 +239,7 @@ void PlainNotesWindow::OnLogin()
     try {
         ShowSubjects(ToQt(BareListSubjects(typed)));
     } catch (const mysqlpp::Exception& error) {
-        Tell(QMessageBox::Warning, QStringLiteral("Unable to connect to MySQL Server"), QString::fromUtf8(error.what()));
+        TellConnectError(QString::fromUtf8(error.what()));
         return;
     }
     SetLoggedIn();
@@ -268,7 +268,7 @@ void PlainNotesWindow::OnSearch()
     try {
         ShowSubjects(ToQt(BareSearch(typed, FromQt(text))));
     } catch (const mysqlpp::Exception& error) {
-        Tell(QMessageBox::Warning, QStringLiteral("Unable to connect to MySQL Server"), QString::fromUtf8(error.what()));
+        TellConnectError(QString::fromUtf8(error.what()));
         return;
     }
     m_editing = false;
@@ -286,13 +286,12 @@ void PlainNotesWindow::OnOpen()
         found = BareOpen({loginId->text().toStdString(), password->text().toStdString()}, FromQt(selected), note);
     } catch (const mysqlpp::Exception& error) {
         QGuiApplication::restoreOverrideCursor();
-        Tell(QMessageBox::Warning, QStringLiteral("Unable to connect to MySQL Server"), QString::fromUtf8(error.what()));
+        TellConnectError(QString::fromUtf8(error.what()));
         return;
     }
     QGuiApplication::restoreOverrideCursor();
     if (!found) {
-        Tell(QMessageBox::Warning, QStringLiteral("Unable to connect to MySQL Server"),
-             QStringLiteral("This note no longer exists."));
+        TellConnectError(QStringLiteral("This note no longer exists."));
         return;
     }
     date->setText(QString::fromStdString(note.date.str()));
@@ -334,7 +333,7 @@ void PlainNotesWindow::OnSave()
             return;
         }
     } catch (const mysqlpp::Exception& error) {
-        Tell(QMessageBox::Warning, QStringLiteral("Unable to connect to MySQL Server"), QString::fromUtf8(error.what()));
+        TellConnectError(QString::fromUtf8(error.what()));
         return;
     }
     EmptyNote();
@@ -356,7 +355,7 @@ void PlainNotesWindow::OnDelete()
         BareDelete({loginId->text().toStdString(), password->text().toStdString()}, FromQt(selected), relisted);
     } catch (const mysqlpp::Exception& error) {
         QGuiApplication::restoreOverrideCursor();
-        Tell(QMessageBox::Warning, QStringLiteral("Unable to connect to MySQL Server"), QString::fromUtf8(error.what()));
+        TellConnectError(QString::fromUtf8(error.what()));
         return;
     }
     QGuiApplication::restoreOverrideCursor();
@@ -426,6 +425,11 @@ QString PlainNotesWindow::SelectedSubject()
         return {};
     }
     return selected.first().data().toString();
+}
+
+void PlainNotesWindow::TellConnectError(const QString& text)
+{
+    Tell(QMessageBox::Warning, QStringLiteral("Unable to connect to MySQL Server"), text);
 }
 
 void PlainNotesWindow::Tell(QMessageBox::Icon icon, const QString& caption, const QString& text)

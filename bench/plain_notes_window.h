@@ -55,6 +55,7 @@ private:
     void EmptyNote();
     QString SelectedSubject();
     void Tell(QMessageBox::Icon icon, const QString& caption, const QString& text);
+    void TellConnectError(const QString& text);
 
     QStringListModel* m_model;
     MessageAnswer m_answer;
