@@ -65,6 +65,12 @@ HCURSOR SetCursor(HCURSOR cursor)
         RestoreNormalCursor();
         return previous;
     }
+    // Cursor themes animate the wait cursor, and Qt 6.4's Wayland client can
+    // free the animation's frame callback while that callback runs (when the
+    // next frame's timer fires first, as it does on a busy machine): the
+    // program crashes. On Wayland the arrow stays.
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        return previous;
     if (current)
         QGuiApplication::changeOverrideCursor(QCursor(cursor->shape));
     else
