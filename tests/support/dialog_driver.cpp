@@ -14,15 +14,23 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <chrono>
+#include <thread>
+
 // The real application object, with its resources and its help command.
 extern CNotesApp theApp;
 
 namespace {
 
-// -1 when no server answers: window tests run without one.
+// -1 when no server answers: window tests run without one. A connection
+// closed just before may still be listed for a moment, as a client's quit
+// does not wait for the server; one that is really open is listed again.
 int OpenConnectionsIfAny()
 {
     try {
+        if (TestServer::Get().OpenConnections() == 0)
+            return 0;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
         return TestServer::Get().OpenConnections();
     } catch (const mysqlpp::Exception&) {
         return -1;
