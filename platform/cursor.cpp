@@ -3,6 +3,8 @@
 #include <QCursor>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QPainter>
+#include <QPixmap>
 #include <QPointer>
 
 struct CursorHandle {
@@ -13,6 +15,30 @@ namespace {
 
 const CursorHandle kArrow{Qt::ArrowCursor};
 const CursorHandle kWait{Qt::WaitCursor};
+
+// Cursor themes animate the wait cursor, and Qt 6.4's Wayland client can
+// free the animation's frame callback while that callback runs (when the
+// next frame's timer fires first, as it does on a busy machine), which
+// crashes the program. On Wayland it is an hourglass drawn here, which does
+// not move.
+QCursor ShownWaitCursor()
+{
+    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        return QCursor(Qt::WaitCursor);
+    constexpr int kSize = 24;
+    QPixmap glass(kSize, kSize);
+    glass.fill(Qt::transparent);
+    QPainter painter(&glass);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Qt::black, 1.5));
+    painter.setBrush(Qt::white);
+    const QPolygonF sand{{6, 3}, {18, 3}, {12, 12}, {18, 21}, {6, 21}, {12, 12}};
+    painter.drawPolygon(sand);
+    painter.drawLine(QPointF(4, 3), QPointF(20, 3));
+    painter.drawLine(QPointF(4, 21), QPointF(20, 21));
+    painter.end();
+    return QCursor(glass, kSize / 2, kSize / 2);
+}
 
 void RestoreNormalCursor()
 {
@@ -59,22 +85,15 @@ HCURSOR LoadCursor(void*, int id)
 
 HCURSOR SetCursor(HCURSOR cursor)
 {
-    const QCursor* current = QGuiApplication::overrideCursor();
-    HCURSOR previous = current && current->shape() == Qt::WaitCursor ? &kWait : &kArrow;
+    // The wait cursor is the only one set over the normal one.
+    const bool waiting = QGuiApplication::overrideCursor() != nullptr;
+    HCURSOR previous = waiting ? &kWait : &kArrow;
     if (!cursor || cursor->shape == Qt::ArrowCursor) {
         RestoreNormalCursor();
         return previous;
     }
-    // Cursor themes animate the wait cursor, and Qt 6.4's Wayland client can
-    // free the animation's frame callback while that callback runs (when the
-    // next frame's timer fires first, as it does on a busy machine): the
-    // program crashes. On Wayland the arrow stays.
-    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
-        return previous;
-    if (current)
-        QGuiApplication::changeOverrideCursor(QCursor(cursor->shape));
-    else
-        QGuiApplication::setOverrideCursor(QCursor(cursor->shape));
+    if (!waiting)
+        QGuiApplication::setOverrideCursor(ShownWaitCursor());
     CursorRestorer::Arm();
     return previous;
 }
