@@ -35,6 +35,17 @@ std::string TableShape(int node)
 }
 
 // One line a desk process wrote, waiting for it.
+// What a desk on node 1 is told when it saves the note as new.
+Boxes SaveNewThroughNode1(const NoteRow& note)
+{
+    UseNode(1);
+    DialogDriver desk;
+    desk.LogIn();
+    desk.TypeNote(note);
+    desk.Click(IDC_SAVE);
+    return desk.TakeBoxes();
+}
+
 QByteArray ReadAnswer(QProcess& desk)
 {
     while (!desk.canReadLine())
@@ -99,14 +110,7 @@ void TestCluster::cleanup()
 void TestCluster::savedThroughOneIsListedAndOpenedThroughAnother()
 {
     const NoteRow note = Note("2026-12-22", "from desk 1", "k1", "it's on node 1", "r1");
-    {
-        UseNode(1);
-        DialogDriver desk;
-        desk.LogIn();
-        desk.TypeNote(note);
-        desk.Click(IDC_SAVE);
-        QCOMPARE(desk.TakeBoxes(), Boxes{kAdded});
-    }
+    QCOMPARE(SaveNewThroughNode1(note), Boxes{kAdded});
     UseNode(3);
     DialogDriver desk;
     desk.LogIn();
@@ -256,14 +260,7 @@ void TestCluster::nodeKilledMidSession()
 
     // The other two go on without it.
     const NoteRow note = Note("2026-12-22", "while node 3 was down", "k", "n", "r");
-    {
-        UseNode(1);
-        DialogDriver desk;
-        desk.LogIn();
-        desk.TypeNote(note);
-        desk.Click(IDC_SAVE);
-        QCOMPARE(desk.TakeBoxes(), Boxes{kAdded});
-    }
+    QCOMPARE(SaveNewThroughNode1(note), Boxes{kAdded});
     UseNode(2);
     const std::vector<NoteRow> rows = TestServer::Get().Rows();
     QCOMPARE(rows.size(), 2u);
