@@ -12,6 +12,8 @@ packages=(
     fp-utils
     xvfb xdotool imagemagick x11-utils fonts-dejavu-core
     desktop-file-utils appstream
+    # The Debian package's checker, and what renders the manual page.
+    lintian man-db groff-base
     # The end-to-end journeys run under real window managers (xfwm4 keeps
     # its settings behind a session bus, from dbus below) and on Wayland.
     xfwm4 openbox weston qt6-wayland

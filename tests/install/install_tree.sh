@@ -25,12 +25,15 @@ data=$stage$datadir
 expected=$(sort <<LIST
 $bin/kivrano
 $data/applications/kivrano.desktop
+$data/doc/kivrano/changelog.gz
+$data/doc/kivrano/copyright
 $data/icons/hicolor/16x16/apps/kivrano.png
 $data/icons/hicolor/32x32/apps/kivrano.png
 $data/icons/hicolor/48x48/apps/kivrano.png
 $data/kivrano/db/grant_login.sh
 $data/kivrano/db/schema.sql
 $data/kivrano/kivrano.chm
+$data/man/man1/kivrano.1.gz
 $data/metainfo/invalid.kivrano.Kivrano.metainfo.xml
 LIST
 )
@@ -45,10 +48,31 @@ for program in "$bin/kivrano" "$data/kivrano/db/grant_login.sh"; do
 done
 for pair in db/schema.sql:kivrano/db/schema.sql db/grant_login.sh:kivrano/db/grant_login.sh \
     dist/kivrano.desktop:applications/kivrano.desktop \
-    dist/kivrano.metainfo.xml:metainfo/invalid.kivrano.Kivrano.metainfo.xml; do
+    dist/kivrano.metainfo.xml:metainfo/invalid.kivrano.Kivrano.metainfo.xml \
+    dist/copyright:doc/kivrano/copyright; do
     cmp -s "$source_dir/${pair%%:*}" "$data/${pair#*:}" || fail "$data/${pair#*:} is not a copy of ${pair%%:*}"
 done
+gzip -cd "$data/doc/kivrano/changelog.gz" | cmp -s "$source_dir/dist/changelog" - \
+    || fail "$data/doc/kivrano/changelog.gz is not dist/changelog, gzipped"
 [ -s "$data/kivrano/kivrano.chm" ] || fail "the installed help file is empty"
+
+# The copyright file names the holder and years of the rights notice the
+# program shows, and the licence the AppStream data states; the changelog's
+# newest entry is the AppStream data's newest release.
+metainfo=$source_dir/dist/kivrano.metainfo.xml
+copyright=$data/doc/kivrano/copyright
+notice=$("$bin/kivrano" --version | sed -n 2p)
+holder=$(sed -n '/^Files: \*$/,/^$/s/^Copyright: //p' "$copyright")
+[ "Copyright (C) $holder" = "$notice" ] || fail "the copyright file names '$holder', the program '$notice'"
+licence=$(sed -n '/^Files: \*$/,/^$/s/^License: //p' "$copyright")
+stated=$(sed -n 's:.*<project_license>\(.*\)</project_license>.*:\1:p' "$metainfo")
+[ "$licence" = "$stated" ] || fail "the copyright file's licence is '$licence', the AppStream data's '$stated'"
+release=$(grep -m1 -o '<release version="[^"]*" date="[^"]*"' "$metainfo")
+changelog=$(gzip -cd "$data/doc/kivrano/changelog.gz")
+entry_version=$(dpkg-parsechangelog -l - -S Version <<<"$changelog")
+entry_date=$(date -u -d "@$(dpkg-parsechangelog -l - -S Timestamp <<<"$changelog")" +%F)
+[ "$release" = "<release version=\"$entry_version\" date=\"$entry_date\"" ] \
+    || fail "the changelog's newest entry ($entry_version of $entry_date) is not the AppStream data's $release"
 
 # The menu icons must be the window's XPM art, pixel for pixel, read here by
 # another decoder than the one that wrote them.
