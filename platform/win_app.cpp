@@ -1,7 +1,7 @@
 #include "platform/win_app.h"
 
-#include "platform/help_key_filter.h"
-#include "platform/qt_bridge.h"
+#include "platform/qt/help_key_filter.h"
+#include "platform/qt/qt_bridge.h"
 
 #include <QApplication>
 #include <QPixmap>

@@ -2,7 +2,7 @@
 
 #include "platform/gdi.h"
 #include "platform/message_box.h"
-#include "platform/qt_bridge.h"
+#include "platform/qt/qt_bridge.h"
 
 #include <QWidget>
 #include <QWindow>

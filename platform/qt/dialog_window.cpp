@@ -1,7 +1,7 @@
-#include "platform/dialog_window.h"
+#include "platform/qt/dialog_window.h"
 
 #include "platform/dialog.h"
-#include "platform/dialog_units.h"
+#include "platform/qt/dialog_units.h"
 #include "platform/resources.h"
 
 #include <QCloseEvent>

@@ -1,5 +1,5 @@
-#include "platform/collation.h"
-#include "platform/sorted_list_model.h"
+#include "platform/qt/list/collation.h"
+#include "platform/qt/list/sorted_list_model.h"
 
 #include <QCollator>
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "platform/collation.h"
+#include "platform/qt/list/collation.h"
 
 #include <QChar>
 
