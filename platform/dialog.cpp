@@ -1,6 +1,7 @@
 #include "platform/dialog.h"
 
 #include "platform/data_exchange.h"
+#include "platform/menu.h"
 #include "platform/qt/dialog_builder.h"
 #include "platform/qt/dialog_window.h"
 #include "platform/qt/help_key_filter.h"

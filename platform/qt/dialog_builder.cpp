@@ -1,16 +1,14 @@
 #include "platform/qt/dialog_builder.h"
 
-#include "platform/dialog.h"
 #include "platform/gdi.h"
-#include "platform/menu.h"
 #include "platform/qt/dialog_units.h"
-#include "platform/qt/dialog_window.h"
 #include "platform/qt/edit/note_text_edit.h"
 #include "platform/qt/frame_style.h"
 #include "platform/qt/list/list_box_widget.h"
 #include "platform/qt/qt_bridge.h"
 #include "platform/resources.h"
 #include "platform/win_app.h"
+#include "platform/wnd.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -47,7 +45,7 @@ QWidget* CreateEditBox(const ControlTemplate& control, QWidget* parent)
     return edit;
 }
 
-QWidget* CreatePushButton(const ControlTemplate& control, QWidget* parent, CDialog& owner)
+QWidget* CreatePushButton(const ControlTemplate& control, QWidget* parent, CWnd& owner)
 {
     auto* button = new QPushButton(QString::fromUtf8(control.caption), parent);
     const bool isDefault = control.style & BS_DEFPUSHBUTTON;
@@ -58,7 +56,7 @@ QWidget* CreatePushButton(const ControlTemplate& control, QWidget* parent, CDial
     return button;
 }
 
-QWidget* CreateListBox(const ControlTemplate& control, QWidget* parent, CDialog& owner)
+QWidget* CreateListBox(const ControlTemplate& control, QWidget* parent, CWnd& owner)
 {
     auto* list = new ListBoxWidget(parent);
     list->setVerticalScrollBarPolicy((control.style & WS_VSCROLL) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
@@ -99,7 +97,7 @@ QWidget* CreateGroupBox(QWidget* parent)
     return frame;
 }
 
-QWidget* CreateControl(const ControlTemplate& control, QWidget* parent, CDialog& owner)
+QWidget* CreateControl(const ControlTemplate& control, QWidget* parent, CWnd& owner)
 {
     switch (control.kind) {
     case ControlKind::EditBox:
@@ -201,7 +199,7 @@ void FitStaticText(QLabel* label, const QRect& dialogArea)
 
 } // namespace
 
-void BuildDialogControls(DialogWindow& window, CDialog& owner, const DialogTemplate& dialogTemplate)
+void BuildDialogControls(QWidget& window, CWnd& owner, const DialogTemplate& dialogTemplate)
 {
     const DialogUnits units(window.font());
     for (const ControlTemplate& control : dialogTemplate.controls) {
@@ -223,22 +221,4 @@ void BuildDialogControls(DialogWindow& window, CDialog& owner, const DialogTempl
     for (QLabel* label : window.findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
         if (!label->text().isEmpty())
             FitStaticText(label, dialogArea);
-}
-
-CMenu StandardSystemMenu(unsigned style)
-{
-    const bool minimizable = style & WS_MINIMIZEBOX;
-    CMenu menu;
-    if (minimizable)
-        menu.AppendMenu(MF_STRING | MF_GRAYED, SC_RESTORE, "&Restore");
-    menu.AppendMenu(MF_STRING, SC_MOVE, "&Move");
-    if (minimizable) {
-        // The frame is fixed and there is no maximise box.
-        menu.AppendMenu(MF_STRING | MF_GRAYED, SC_SIZE, "&Size");
-        menu.AppendMenu(MF_STRING, SC_MINIMIZE, "Mi&nimize");
-        menu.AppendMenu(MF_STRING | MF_GRAYED, SC_MAXIMIZE, "Ma&ximize");
-    }
-    menu.AppendMenu(MF_SEPARATOR);
-    menu.AppendMenu(MF_STRING, SC_CLOSE, "&Close\tAlt+F4");
-    return menu;
 }
