@@ -3,7 +3,7 @@
 #include "bare_client.h"
 
 #include "dialog/app_icon.h"
-#include "platform/frame_style.h"
+#include "platform/qt/frame_style.h"
 
 #include <mysql++/exceptions.h>
 

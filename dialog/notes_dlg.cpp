@@ -5,6 +5,7 @@
 #include "platform/data_exchange.h"
 #include "platform/gdi.h"
 #include "platform/menu.h"
+#include "platform/rect.h"
 #include "platform/win_app.h"
 
 #include <iterator>

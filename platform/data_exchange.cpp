@@ -1,6 +1,6 @@
 #include "platform/data_exchange.h"
 
-#include "platform/edit_text.h"
+#include "platform/qt/edit/edit_text.h"
 #include "platform/wnd.h"
 
 void DDX_Control(CDataExchange* pDX, int id, CWnd& control)

@@ -1,9 +1,10 @@
 #include "platform/dialog.h"
 
 #include "platform/data_exchange.h"
-#include "platform/dialog_builder.h"
-#include "platform/dialog_window.h"
-#include "platform/help_key_filter.h"
+#include "platform/menu.h"
+#include "platform/qt/dialog_builder.h"
+#include "platform/qt/dialog_window.h"
+#include "platform/qt/help_key_filter.h"
 #include "platform/resources.h"
 #include "platform/win_app.h"
 

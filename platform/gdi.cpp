@@ -1,6 +1,6 @@
 #include "platform/gdi.h"
 
-#include "platform/qt_bridge.h"
+#include "platform/qt/qt_bridge.h"
 #include "platform/wnd.h"
 
 #include <QWidget>

@@ -6,16 +6,6 @@
 
 class CWnd;
 
-struct CRect {
-    int left = 0;
-    int top = 0;
-    int right = 0;
-    int bottom = 0;
-
-    int Width() const { return right - left; }
-    int Height() const { return bottom - top; }
-};
-
 int GetSystemMetrics(int index);
 
 // A device context for painting a window; valid while its paint request runs.

@@ -1,8 +1,8 @@
 #include "platform/html_help.h"
 
-#include "platform/chm_file.h"
-#include "platform/help_viewer.h"
-#include "platform/qt_bridge.h"
+#include "platform/qt/help/chm_file.h"
+#include "platform/qt/help/help_viewer.h"
+#include "platform/qt/qt_bridge.h"
 #include "platform/win_app.h"
 #include "platform/wnd.h"
 

@@ -1,6 +1,6 @@
 #include "platform/list_box.h"
 
-#include "platform/list_box_widget.h"
+#include "platform/qt/list/list_box_widget.h"
 
 ListBoxWidget* CListBox::List() const
 {

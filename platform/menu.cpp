@@ -1,5 +1,7 @@
 #include "platform/menu.h"
 
+#include "platform/resources.h"
+
 BOOL CMenu::AppendMenu(UINT flags, UINT id, const char* text)
 {
     if (flags & MF_SEPARATOR)
@@ -28,4 +30,22 @@ UINT CMenu::GetMenuState(int position) const
     if (position < 0 || position >= GetMenuItemCount())
         return static_cast<UINT>(-1);
     return m_items[position].flags;
+}
+
+CMenu StandardSystemMenu(unsigned style)
+{
+    const bool minimizable = style & WS_MINIMIZEBOX;
+    CMenu menu;
+    if (minimizable)
+        menu.AppendMenu(MF_STRING | MF_GRAYED, SC_RESTORE, "&Restore");
+    menu.AppendMenu(MF_STRING, SC_MOVE, "&Move");
+    if (minimizable) {
+        // The frame is fixed and there is no maximise box.
+        menu.AppendMenu(MF_STRING | MF_GRAYED, SC_SIZE, "&Size");
+        menu.AppendMenu(MF_STRING, SC_MINIMIZE, "Mi&nimize");
+        menu.AppendMenu(MF_STRING | MF_GRAYED, SC_MAXIMIZE, "Ma&ximize");
+    }
+    menu.AppendMenu(MF_SEPARATOR);
+    menu.AppendMenu(MF_STRING, SC_CLOSE, "&Close\tAlt+F4");
+    return menu;
 }

@@ -23,3 +23,6 @@ public:
 private:
     std::vector<Item> m_items;
 };
+
+// The standard system menu of a window of this style.
+CMenu StandardSystemMenu(unsigned style);

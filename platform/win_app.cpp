@@ -1,7 +1,6 @@
 #include "platform/win_app.h"
 
-#include "platform/help_key_filter.h"
-#include "platform/qt_bridge.h"
+#include "platform/qt/qt_bridge.h"
 
 #include <QApplication>
 #include <QPixmap>
@@ -75,7 +74,6 @@ int AfxWinMain(int argc, char** argv)
 {
     FallBackToX11();
     QApplication application(argc, argv);
-    InstallHelpKeyFilter();
     if (CWinApp* app = AfxGetApp())
         app->InitInstance();
     return 0;

@@ -1,8 +1,8 @@
 #include "platform/wnd.h"
 
-#include "platform/gdi.h"
 #include "platform/message_box.h"
-#include "platform/qt_bridge.h"
+#include "platform/qt/qt_bridge.h"
+#include "platform/rect.h"
 
 #include <QWidget>
 #include <QWindow>

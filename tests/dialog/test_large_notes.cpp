@@ -1,7 +1,7 @@
 #include "dialog_driver.h"
 #include "test_server.h"
 
-#include "platform/note_text_edit.h"
+#include "platform/qt/edit/note_text_edit.h"
 
 #include <QClipboard>
 #include <QElapsedTimer>

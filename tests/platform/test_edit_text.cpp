@@ -1,5 +1,5 @@
-#include "platform/edit_text.h"
-#include "platform/note_text_edit.h"
+#include "platform/qt/edit/edit_text.h"
+#include "platform/qt/edit/note_text_edit.h"
 
 #include <QLineEdit>
 #include <QTest>

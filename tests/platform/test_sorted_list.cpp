@@ -1,5 +1,5 @@
-#include "platform/collation.h"
-#include "platform/sorted_list_model.h"
+#include "platform/qt/list/collation.h"
+#include "platform/qt/list/sorted_list_model.h"
 
 #include <QCollator>
 #include <QTest>
@@ -50,6 +50,7 @@ private Q_SLOTS:
     void orderOfLanguage();
     void agreesWithDirectComparisonOnManyEntries_data();
     void agreesWithDirectComparisonOnManyEntries();
+    void strayBytesStandForThemselves();
     void equalEntriesShowOneWayAndTheSelectionFollows();
 };
 
@@ -168,6 +169,22 @@ void TestSortedList::agreesWithDirectComparisonOnManyEntries()
         return order != 0 ? order < 0 : a.toUtf8() < b.toUtf8();
     });
     QCOMPARE(Listed(texts), expected);
+}
+
+void TestSortedList::strayBytesStandForThemselves()
+{
+    // By code point, a byte that starts no valid UTF-8 sequence counts as
+    // the character of its value: a lone 0xC3 as U+00C3, folded to U+00E3,
+    // and an overlong slash as two such bytes, not as a slash.
+    const QList<QByteArray> expected = {"a/", "b", "\x80", "\xC0\xAF", "\xE2\x82", "\xC3", "\xC3\xA4"};
+    SortedListModel model;
+    for (qsizetype n = expected.size(); n-- > 0;)
+        model.Add(expected[n].toStdString());
+    model.MergePending(-1);
+    QList<QByteArray> rows;
+    for (int row = 0; row < model.Count(); ++row)
+        rows << QByteArray::fromStdString(model.At(row));
+    QCOMPARE(rows, expected);
 }
 
 void TestSortedList::equalEntriesShowOneWayAndTheSelectionFollows()

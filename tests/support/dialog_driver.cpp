@@ -2,7 +2,7 @@
 
 #include "app/notes_app.h"
 #include "platform/message_box.h"
-#include "platform/note_text_edit.h"
+#include "platform/qt/edit/note_text_edit.h"
 #include "test_server.h"
 
 #include <mysql++/exceptions.h>

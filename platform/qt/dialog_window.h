@@ -4,14 +4,16 @@
 
 #include <QDialog>
 
-class CDialog;
+class CWnd;
 struct DialogTemplate;
 
+// Hands its keys, paint requests and system commands to the window object
+// it stands for.
 class DialogWindow : public QDialog {
     Q_OBJECT
 
 public:
-    DialogWindow(CDialog& owner, const DialogTemplate& dialogTemplate, QWidget* parent);
+    DialogWindow(CWnd& owner, const DialogTemplate& dialogTemplate, QWidget* parent);
 
     // Ends the window's run for good: the next close is not a request.
     void Finish(int result);
@@ -29,7 +31,7 @@ protected:
 private:
     void PopUpSystemMenuByKey();
 
-    CDialog& m_owner;
+    CWnd& m_owner;
     bool m_finishing = false;
     bool m_showing = false;
 };

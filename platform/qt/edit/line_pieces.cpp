@@ -1,4 +1,4 @@
-#include "platform/line_pieces.h"
+#include "platform/qt/edit/line_pieces.h"
 
 #include <QTextBoundaryFinder>
 

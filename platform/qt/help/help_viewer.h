@@ -2,7 +2,7 @@
 
 // The help window, for the layer's own sources only.
 
-#include "platform/chm_file.h"
+#include "platform/qt/help/chm_file.h"
 
 #include <QWidget>
 

@@ -1,9 +1,10 @@
-#include "platform/collation.h"
+#include "platform/qt/list/collation.h"
 
 #include <QChar>
 
 #include <unicode/ucol.h>
 #include <unicode/ustring.h>
+#include <unicode/utf8.h>
 
 #include <cstdlib>
 #include <memory>
@@ -11,60 +12,30 @@
 
 namespace {
 
-// Decodes one UTF-8 character; a byte that starts no valid sequence stands
-// for itself, so every text has an order.
-char32_t NextCodePoint(std::string_view text, std::size_t& pos)
-{
-    const auto lead = static_cast<unsigned char>(text[pos]);
-    int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
-    if (length == 0 || pos + static_cast<std::size_t>(length) > text.size()) {
-        ++pos;
-        return lead;
-    }
-    char32_t cp = length == 1 ? lead : lead & (0x7F >> length);
-    for (int i = 1; i < length; ++i) {
-        const auto next = static_cast<unsigned char>(text[pos + static_cast<std::size_t>(i)]);
-        if ((next & 0xC0) != 0x80) {
-            ++pos;
-            return lead;
-        }
-        cp = (cp << 6) | (next & 0x3F);
-    }
-    pos += static_cast<std::size_t>(length);
-    return cp;
-}
-
-void AppendUtf8(std::string& text, char32_t c)
-{
-    if (c < 0x80) {
-        text += static_cast<char>(c);
-    } else if (c < 0x800) {
-        text += static_cast<char>(0xC0 | (c >> 6));
-        text += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        text += static_cast<char>(0xE0 | (c >> 12));
-        text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        text += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        text += static_cast<char>(0xF0 | (c >> 18));
-        text += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        text += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 // The code-point key: the text case-folded and encoded again. As bytes,
-// UTF-8 texts order as their code points do.
+// UTF-8 texts order as their code points do. A byte that starts no valid
+// sequence stands for itself, so every text has an order.
 void AppendFolded(std::string_view text, std::string& keys)
 {
-    for (std::size_t pos = 0; pos < text.size();) {
-        const auto byte = static_cast<unsigned char>(text[pos]);
-        if (byte < 0x80) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    const auto length = static_cast<int32_t>(text.size());
+    for (int32_t pos = 0; pos < length;) {
+        if (bytes[pos] < 0x80) {
+            const uint8_t byte = bytes[pos++];
             keys += static_cast<char>(byte >= 'A' && byte <= 'Z' ? byte + ('a' - 'A') : byte);
-            ++pos;
-        } else {
-            AppendUtf8(keys, QChar::toCaseFolded(NextCodePoint(text, pos)));
+            continue;
         }
+        const int32_t start = pos;
+        UChar32 c;
+        U8_NEXT(bytes, pos, length, c);
+        if (c < 0) {
+            c = bytes[start];
+            pos = start + 1;
+        }
+        uint8_t folded[U8_MAX_LENGTH];
+        int32_t foldedLength = 0;
+        U8_APPEND_UNSAFE(folded, foldedLength, QChar::toCaseFolded(static_cast<char32_t>(c)));
+        keys.append(reinterpret_cast<const char*>(folded), static_cast<std::size_t>(foldedLength));
     }
 }
 

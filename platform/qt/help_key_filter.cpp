@@ -1,7 +1,7 @@
-#include "platform/help_key_filter.h"
+#include "platform/qt/help_key_filter.h"
 
 #include "platform/cmd_target.h"
-#include "platform/dialog_window.h"
+#include "platform/qt/dialog_window.h"
 #include "platform/win_app.h"
 #include "platform/wnd.h"
 

@@ -1,6 +1,6 @@
-#include "platform/help_browser.h"
+#include "platform/qt/help/help_browser.h"
 
-#include "platform/help_text.h"
+#include "platform/qt/help/help_text.h"
 
 #include <QDir>
 #include <QTextDocument>

@@ -1,6 +1,6 @@
-#include "platform/help_viewer.h"
+#include "platform/qt/help/help_viewer.h"
 
-#include "platform/help_browser.h"
+#include "platform/qt/help/help_browser.h"
 
 #include <QAction>
 #include <QGuiApplication>

@@ -1,16 +1,15 @@
-#include "platform/dialog_builder.h"
+#include "platform/qt/dialog_builder.h"
 
-#include "platform/dialog.h"
-#include "platform/dialog_units.h"
-#include "platform/dialog_window.h"
-#include "platform/frame_style.h"
 #include "platform/gdi.h"
-#include "platform/list_box_widget.h"
-#include "platform/menu.h"
-#include "platform/note_text_edit.h"
-#include "platform/qt_bridge.h"
+#include "platform/qt/dialog_units.h"
+#include "platform/qt/edit/note_text_edit.h"
+#include "platform/qt/frame_style.h"
+#include "platform/qt/label_fitting.h"
+#include "platform/qt/list/list_box_widget.h"
+#include "platform/qt/qt_bridge.h"
 #include "platform/resources.h"
 #include "platform/win_app.h"
+#include "platform/wnd.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -20,7 +19,6 @@
 
 #include <QFontMetrics>
 
-#include <algorithm>
 #include <limits>
 
 namespace {
@@ -47,7 +45,7 @@ QWidget* CreateEditBox(const ControlTemplate& control, QWidget* parent)
     return edit;
 }
 
-QWidget* CreatePushButton(const ControlTemplate& control, QWidget* parent, CDialog& owner)
+QWidget* CreatePushButton(const ControlTemplate& control, QWidget* parent, CWnd& owner)
 {
     auto* button = new QPushButton(QString::fromUtf8(control.caption), parent);
     const bool isDefault = control.style & BS_DEFPUSHBUTTON;
@@ -58,7 +56,7 @@ QWidget* CreatePushButton(const ControlTemplate& control, QWidget* parent, CDial
     return button;
 }
 
-QWidget* CreateListBox(const ControlTemplate& control, QWidget* parent, CDialog& owner)
+QWidget* CreateListBox(const ControlTemplate& control, QWidget* parent, CWnd& owner)
 {
     auto* list = new ListBoxWidget(parent);
     list->setVerticalScrollBarPolicy((control.style & WS_VSCROLL) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
@@ -99,7 +97,7 @@ QWidget* CreateGroupBox(QWidget* parent)
     return frame;
 }
 
-QWidget* CreateControl(const ControlTemplate& control, QWidget* parent, CDialog& owner)
+QWidget* CreateControl(const ControlTemplate& control, QWidget* parent, CWnd& owner)
 {
     switch (control.kind) {
     case ControlKind::EditBox:
@@ -130,78 +128,24 @@ Qt::FocusPolicy FocusPolicyOf(const ControlTemplate& control)
     }
 }
 
-// The smallest size that shows all of the label's text, wrapped as it
-// wraps: the narrowest width up to the widest that keeps its height, else
-// the widest and the height the text then needs, up to the tallest.
-QSize FittingSize(const QLabel* label, int widest, int tallest)
-{
-    const QFontMetrics metrics = label->fontMetrics();
-    const QSize size = label->size();
-    const auto heightAt = [&](int width) {
-        const QRect text = metrics.boundingRect(QRect(0, 0, width, tallest), Qt::TextWordWrap, label->text());
-        return text.width() <= width ? text.height() : tallest + 1;
-    };
-    for (int width = size.width(); width < widest; ++width)
-        if (heightAt(width) <= size.height())
-            return QSize(width, size.height());
-    return QSize(std::max(widest, size.width()), std::clamp(heightAt(widest), size.height(), tallest));
-}
-
-// The room a label may grow into: inside the innermost group box around it
-// (or the dialog), sideways up to the nearest control on its row, down to
-// the nearest control below, clear of each by a pixel.
-QRect FreeRoom(const QWidget* label, const QRect& dialogArea)
-{
-    constexpr int clearance = 2;
-    const QRect rect = label->geometry();
-    const auto siblings = label->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-    QRect area = dialogArea;
-    for (const QWidget* other : siblings) {
-        if (other != label && qobject_cast<const QGroupBox*>(other) && other->geometry().contains(rect)
-            && area.contains(other->geometry()))
-            area = other->geometry();
-    }
-    QRect room = area.adjusted(clearance, clearance, -clearance, -clearance);
-    for (const QWidget* other : siblings) {
-        const QRect box = other->geometry();
-        if (other == label || qobject_cast<const QGroupBox*>(other) || box.bottom() < rect.top() || box.top() > rect.bottom())
-            continue;
-        if (box.left() > rect.right())
-            room.setRight(std::min(room.right(), box.left() - clearance));
-        else if (box.right() < rect.left())
-            room.setLeft(std::max(room.left(), box.right() + clearance));
-    }
-    for (const QWidget* other : siblings) {
-        const QRect box = other->geometry();
-        if (other != label && !qobject_cast<const QGroupBox*>(other) && box.top() > rect.bottom()
-            && box.right() >= room.left() && box.left() <= room.right())
-            room.setBottom(std::min(room.bottom(), box.top() - clearance));
-    }
-    return room;
-}
-
-// The desktop's font can be wider than the one the template was laid out
-// in. A label that would be cut grows into the free room beside it, to the
-// right first and then to the left, and takes more lines below when a line
-// cannot hold it, rather than lose its end. A label that needs more lines
-// anyway keeps its left edge, in line with the labels above it.
+// The label's neighbours as they stand, and its text as its font wraps it.
 void FitStaticText(QLabel* label, const QRect& dialogArea)
 {
-    const QRect rect = label->geometry();
-    const QRect room = FreeRoom(label, dialogArea);
-    const int tallest = std::max(room.bottom(), rect.bottom()) - rect.top() + 1;
-    QSize needed = FittingSize(label, room.right() - std::min(room.left(), rect.left()) + 1, tallest);
-    if (needed.height() > rect.height())
-        needed = FittingSize(label, std::max(room.right(), rect.right()) - rect.left() + 1, tallest);
-    const int missing = needed.width() - rect.width();
-    const int toRight = std::clamp(room.right() - rect.right(), 0, std::max(missing, 0));
-    const int toLeft = std::clamp(rect.left() - room.left(), 0, std::max(missing - toRight, 0));
-    label->setGeometry(rect.adjusted(-toLeft, 0, toRight, needed.height() - rect.height()));
+    QList<QRect> frames;
+    QList<QRect> controls;
+    for (const QWidget* other : label->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (other != label)
+            (qobject_cast<const QGroupBox*>(other) ? frames : controls).append(other->geometry());
+    }
+    const QFontMetrics metrics = label->fontMetrics();
+    const QString text = label->text();
+    const auto bounds = [&](const QRect& box) { return metrics.boundingRect(box, Qt::TextWordWrap, text); };
+    label->setGeometry(FitLabel(label->geometry(), bounds, frames, controls, dialogArea));
 }
 
 } // namespace
 
-void BuildDialogControls(DialogWindow& window, CDialog& owner, const DialogTemplate& dialogTemplate)
+void BuildDialogControls(QWidget& window, CWnd& owner, const DialogTemplate& dialogTemplate)
 {
     const DialogUnits units(window.font());
     for (const ControlTemplate& control : dialogTemplate.controls) {
@@ -223,22 +167,4 @@ void BuildDialogControls(DialogWindow& window, CDialog& owner, const DialogTempl
     for (QLabel* label : window.findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
         if (!label->text().isEmpty())
             FitStaticText(label, dialogArea);
-}
-
-CMenu StandardSystemMenu(unsigned style)
-{
-    const bool minimizable = style & WS_MINIMIZEBOX;
-    CMenu menu;
-    if (minimizable)
-        menu.AppendMenu(MF_STRING | MF_GRAYED, SC_RESTORE, "&Restore");
-    menu.AppendMenu(MF_STRING, SC_MOVE, "&Move");
-    if (minimizable) {
-        // The frame is fixed and there is no maximise box.
-        menu.AppendMenu(MF_STRING | MF_GRAYED, SC_SIZE, "&Size");
-        menu.AppendMenu(MF_STRING, SC_MINIMIZE, "Mi&nimize");
-        menu.AppendMenu(MF_STRING | MF_GRAYED, SC_MAXIMIZE, "Ma&ximize");
-    }
-    menu.AppendMenu(MF_SEPARATOR);
-    menu.AppendMenu(MF_STRING, SC_CLOSE, "&Close\tAlt+F4");
-    return menu;
 }

@@ -1,4 +1,4 @@
-#include "platform/sorted_order.h"
+#include "platform/qt/list/sorted_order.h"
 
 #include <algorithm>
 #include <memory>

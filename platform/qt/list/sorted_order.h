@@ -2,7 +2,7 @@
 
 // The sort of the list's entries, for the layer's own sources only.
 
-#include "platform/collation.h"
+#include "platform/qt/list/collation.h"
 
 #include <cstdint>
 #include <string>

@@ -1,4 +1,4 @@
-#include "platform/help_text.h"
+#include "platform/qt/help/help_text.h"
 
 #include <QStringDecoder>
 

@@ -1,7 +1,7 @@
-#include "platform/sorted_list_model.h"
+#include "platform/qt/list/sorted_list_model.h"
 
-#include "platform/collation.h"
-#include "platform/sorted_order.h"
+#include "platform/qt/list/collation.h"
+#include "platform/qt/list/sorted_order.h"
 
 #include <algorithm>
 #include <iterator>

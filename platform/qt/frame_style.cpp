@@ -1,4 +1,4 @@
-#include "platform/frame_style.h"
+#include "platform/qt/frame_style.h"
 
 #include <QApplication>
 #include <QPainter>

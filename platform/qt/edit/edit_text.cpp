@@ -1,7 +1,7 @@
-#include "platform/edit_text.h"
+#include "platform/qt/edit/edit_text.h"
 
-#include "platform/note_text_edit.h"
-#include "platform/qt_bridge.h"
+#include "platform/qt/edit/note_text_edit.h"
+#include "platform/qt/qt_bridge.h"
 
 #include <QLineEdit>
 #include <QTextDocument>

@@ -1,8 +1,9 @@
-#include "platform/dialog_window.h"
+#include "platform/qt/dialog_window.h"
 
-#include "platform/dialog.h"
-#include "platform/dialog_units.h"
+#include "platform/menu.h"
+#include "platform/qt/dialog_units.h"
 #include "platform/resources.h"
+#include "platform/wnd.h"
 
 #include <QCloseEvent>
 #include <QContextMenuEvent>
@@ -32,7 +33,7 @@ Qt::WindowFlags FlagsFor(unsigned style, bool owned)
 
 } // namespace
 
-DialogWindow::DialogWindow(CDialog& owner, const DialogTemplate& dialogTemplate, QWidget* parent)
+DialogWindow::DialogWindow(CWnd& owner, const DialogTemplate& dialogTemplate, QWidget* parent)
     : QDialog(parent, FlagsFor(dialogTemplate.style, parent != nullptr)), m_owner(owner)
 {
     setObjectName(QString::number(dialogTemplate.id));

@@ -1,4 +1,4 @@
-#include "platform/list_box_widget.h"
+#include "platform/qt/list/list_box_widget.h"
 
 #include <QMouseEvent>
 #include <QStyledItemDelegate>

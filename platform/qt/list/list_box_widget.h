@@ -2,7 +2,7 @@
 
 // The widget of a list box control, for the layer's own sources only.
 
-#include "platform/sorted_list_model.h"
+#include "platform/qt/list/sorted_list_model.h"
 
 #include <QListView>
 

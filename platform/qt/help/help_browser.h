@@ -2,7 +2,7 @@
 
 // The pages of the help window, for the layer's own sources only.
 
-#include "platform/chm_file.h"
+#include "platform/qt/help/chm_file.h"
 
 #include <QTextBrowser>
 #include <QUrl>

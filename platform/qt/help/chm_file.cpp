@@ -1,6 +1,6 @@
-#include "platform/chm_file.h"
+#include "platform/qt/help/chm_file.h"
 
-#include "platform/help_text.h"
+#include "platform/qt/help/help_text.h"
 
 #include <chm_lib.h>
 

@@ -1,6 +1,6 @@
-#include "platform/note_text_edit.h"
+#include "platform/qt/edit/note_text_edit.h"
 
-#include "platform/line_pieces.h"
+#include "platform/qt/edit/line_pieces.h"
 
 #include <QKeyEvent>
 #include <QMimeData>
