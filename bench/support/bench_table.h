@@ -1,7 +1,9 @@
 #pragma once
 
-// A table of program-against-baseline lines with a verdict per target, as
+// A table of measured-against-floor lines with a verdict per target, as
 // the benchmarks print it: medians in milliseconds, a ratio, PASS or MISS.
+
+#include "samples.h"
 
 #include <array>
 #include <string>
@@ -13,20 +15,24 @@ std::string Fixed(double value, int decimals, const char* unit = "");
 
 class RatioTable {
 public:
-    RatioTable(std::string programHeader, std::string baselineHeader)
-        : m_programHeader(std::move(programHeader)), m_baselineHeader(std::move(baselineHeader))
+    RatioTable(std::string measuredHeader, std::string floorHeader)
+        : m_measuredHeader(std::move(measuredHeader)), m_floorHeader(std::move(floorHeader))
     {
     }
 
-    // program ÷ baseline against a target: PASS or MISS, a miss remembered.
-    void Judged(const std::string& name, double programMs, double baselineMs, double target);
-    // program ÷ baseline with no target; note stands in the verdict column.
-    void Info(const std::string& name, double programMs, double baselineMs, const std::string& note);
-    // Some other value against a target, its cells as the caller writes them.
-    void JudgedValue(const std::string& name, const std::string& measured, const std::string& baseline, double value,
+    // measured ÷ floor against a target: PASS or MISS, a miss remembered.
+    void Judged(const std::string& name, const Samples& measured, const Samples& floor, double target);
+    // measured ÷ floor with no target; note stands in the verdict column.
+    void Info(const std::string& name, const Samples& measured, const Samples& floor, const std::string& note = "");
+    // How many times longer a larger case takes than a smaller one, against
+    // a target.
+    void JudgedGrowth(const std::string& name, const Samples& larger, const Samples& smaller, double target);
+    // Some other value against a target, its cells as the caller writes
+    // them; every verdict of the table is taken here.
+    void JudgedValue(const std::string& name, const std::string& measured, const std::string& floor, double value,
                      const std::string& shownValue, double target, const std::string& targetText);
     // A line with no target, its cells as the caller writes them.
-    void Note(const std::string& name, const std::string& measured, const std::string& baseline = "",
+    void Note(const std::string& name, const std::string& measured, const std::string& floor = "",
               const std::string& ratio = "");
 
     // The table, then every missed target or that all were met.
@@ -35,8 +41,8 @@ public:
 private:
     using Line = std::array<std::string, 6>;
 
-    std::string m_programHeader;
-    std::string m_baselineHeader;
+    std::string m_measuredHeader;
+    std::string m_floorHeader;
     std::vector<Line> m_lines;
     std::vector<std::string> m_misses;
 };
