@@ -9,9 +9,7 @@
 #include "bench_table.h"
 #include "bench_util.h"
 #include "dialog_driver.h"
-#include "test_server.h"
-
-#include "commands/note_statements.h"
+#include "interleave.h"
 
 #include <QApplication>
 #include <QListView>
@@ -19,7 +17,6 @@
 #include <QTest>
 
 #include <cstdio>
-#include <cstdlib>
 #include <functional>
 
 namespace {
@@ -28,8 +25,6 @@ constexpr int kRuns = 7;
 constexpr double kTarget = 2.0;
 constexpr std::size_t kMegabyte = 1 << 20;
 constexpr int kManyLines = 20'000;
-
-const BareLogin kLogin{TestServer::kLoginId, TestServer::kPassword};
 
 // A pasted key or hex dump: one line with no break opportunity.
 std::string OneLineNoBreak()
@@ -64,13 +59,6 @@ struct Shape {
     // How the bare widget breaks its rows.
     QTextOption::WrapMode wrap;
 };
-
-void AdminRestore(const BareNote& note)
-{
-    const BareNote stored = Encoded(note);
-    TestServer::Get().Execute(
-        UpdateNoteStatement(stored.date, stored.keywords, stored.notes, stored.remarks, stored.subject));
-}
 
 // Types a character at the end of the text, as a user's edit before Save.
 void TypeAtEnd(QPlainTextEdit* edit)
@@ -197,26 +185,11 @@ private:
     QPlainTextEdit m_edit;
 };
 
-struct Medians {
-    double program;
-    double bare;
-};
-
-// Alternates which side goes first; one untimed round first pays for
-// first connections and lazy set-up.
-Medians Measure(const std::function<double()>& program, const std::function<double()>& bare)
+void Compare(RatioTable& table, const std::string& name, const std::function<double()>& program,
+             const std::function<double()>& bare)
 {
-    program();
-    bare();
-    std::vector<double> programMs, bareMs;
-    for (int run = 0; run < kRuns; ++run) {
-        if (run % 2 == 0)
-            programMs.push_back(program());
-        bareMs.push_back(bare());
-        if (run % 2 == 1)
-            programMs.push_back(program());
-    }
-    return {Median(programMs), Median(bareMs)};
+    const std::vector<Samples> samples = Interleave(name, kRuns, {{"program", program}, {"bare", bare}});
+    table.Judged(name, samples[0], samples[1], kTarget);
 }
 
 } // namespace
@@ -237,11 +210,8 @@ int main(int argc, char** argv)
          QTextOption::WrapAtWordBoundaryOrAnywhere},
     };
     std::vector<NoteRow> rows;
-    for (const Shape& shape : shapes) {
-        const BareNote stored = Encoded(shape.note);
-        rows.push_back(Note(stored.date.str(), stored.subject.str(), stored.keywords.str(), stored.notes.str(),
-                            stored.remarks.str()));
-    }
+    for (const Shape& shape : shapes)
+        rows.push_back(Stored(shape.note));
     FillSmallTable(rows);
 
     Program program;
@@ -249,12 +219,10 @@ int main(int argc, char** argv)
     for (const Shape& shape : shapes) {
         std::fprintf(stderr, "large_note_bench: %s\n", shape.name.c_str());
         Bare bare(program.NotesBox(), shape.wrap);
-        const Medians open =
-            Measure([&] { return program.Open(shape.note); }, [&] { return bare.Open(shape.note); });
-        table.Judged("open a note of " + shape.name, open.program, open.bare, kTarget);
-        const Medians save =
-            Measure([&] { return program.Save(shape.note); }, [&] { return bare.Save(shape.note); });
-        table.Judged("save an edited note of " + shape.name, save.program, save.bare, kTarget);
+        Compare(table, "open a note of " + shape.name, [&] { return program.Open(shape.note); },
+                [&] { return bare.Open(shape.note); });
+        Compare(table, "save an edited note of " + shape.name, [&] { return program.Save(shape.note); },
+                [&] { return bare.Save(shape.note); });
     }
 
     std::printf("\nLarge notes: medians of %d runs, program and bare runs interleaved; each timed to the window\n"

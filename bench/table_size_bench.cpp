@@ -7,6 +7,7 @@
 #include "bench_table.h"
 #include "bench_util.h"
 #include "dialog_driver.h"
+#include "interleave.h"
 #include "test_server.h"
 
 #include <QApplication>
@@ -22,6 +23,7 @@ namespace {
 constexpr int kRuns = 60;
 constexpr double kTarget = 1.2;
 const std::vector<int> kSizes = {1'000, 100'000, 1'000'000};
+const std::vector<std::string> kSizeNames = {"1,000 notes", "100,000 notes", "1,000,000 notes"};
 
 // Ids below this are left free for the notes the commands work on, so
 // that they come first in the listing of 20. The notes are in their stored
@@ -173,33 +175,25 @@ int main(int argc, char** argv)
     DialogDriver driver;
     driver.SetObserveConnections(false);
     // samples[case][size]
-    std::vector<std::vector<std::vector<double>>> samples(Cases().size(),
-                                                          std::vector<std::vector<double>>(kSizes.size()));
+    std::vector<std::vector<Samples>> samples(Cases().size(), std::vector<Samples>(kSizes.size()));
     std::fprintf(stderr, "table_size_bench: %d runs of each command on each table\n", kRuns);
-    for (int run = -1; run < kRuns; ++run) {
-        for (std::size_t turn = 0; turn < kSizes.size(); ++turn) {
-            // Rotated, so that no table always goes first.
-            const std::size_t size = (turn + static_cast<std::size_t>(run + 1)) % kSizes.size();
-            Use(kSizes[size]);
-            for (std::size_t command = 0; command < Cases().size(); ++command) {
-                const double ms = Cases()[command].run(driver);
-                // The first round is untimed: first connections, cold pages.
-                if (run >= 0)
-                    samples[command][size].push_back(ms);
-            }
+    TakeTurns(kSizes.size(), kRuns, [&](std::size_t size, bool timed) {
+        Use(kSizes[size]);
+        for (std::size_t command = 0; command < Cases().size(); ++command) {
+            const double ms = Cases()[command].run(driver);
+            if (timed)
+                samples[command][size].push_back(ms);
         }
-    }
+    });
 
     std::printf("\nSingle-note commands by table size: medians of %d runs on each table, the tables taking turns\n\n",
                 kRuns);
     RatioTable table("on the larger table", "on 1,000 notes");
     for (std::size_t command = 0; command < Cases().size(); ++command) {
-        std::vector<double> medians;
-        for (const std::vector<double>& values : samples[command])
-            medians.push_back(Median(values));
         const std::string name = Cases()[command].name;
-        table.Info(name + ", 100,000 notes", medians[1], medians[0], "");
-        table.Judged(name + ", 1,000,000 notes", medians[2], medians[0], kTarget);
+        PrintSamples(name, kSizeNames, samples[command]);
+        table.Info(name + ", " + kSizeNames[1], samples[command][1], samples[command][0]);
+        table.Judged(name + ", " + kSizeNames[2], samples[command][2], samples[command][0], kTarget);
     }
     table.Print();
     server.ResetRows({});

@@ -5,10 +5,13 @@
 // the same database work in its slots, done by the bare client. It is the
 // floor the program's start-up and its click-to-result times are held to.
 
+#include "platform/cstring.h"
+
 #include <QDialog>
 #include <QMessageBox>
 
 #include <functional>
+#include <vector>
 
 class QLineEdit;
 class QListView;
@@ -52,8 +55,12 @@ private:
 
     void ShowSubjects(const std::vector<QString>& added);
     void SetLoggedIn();
+    void EmptyNoteAndRelist(const std::vector<CString>& relisted);
     void EmptyNote();
     QString SelectedSubject();
+    // Runs the slot's database work under the wait cursor; false, once the
+    // failure is told, when it throws.
+    bool QueryUnderWaitCursor(const std::function<void()>& work);
     void Tell(QMessageBox::Icon icon, const QString& caption, const QString& text);
     void TellConnectError(const QString& text);
 

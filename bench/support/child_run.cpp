@@ -1,15 +1,12 @@
-#include "bench_util.h"
-
-#include <QCoreApplication>
+#include "child_run.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -35,44 +32,6 @@ int Reap(pid_t pid, Clock::time_point deadline, bool& killed)
 }
 
 } // namespace
-
-double Median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const std::size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
-
-void Fail(const std::string& message)
-{
-    std::fprintf(stderr, "kivrano_bench: %s\n", message.c_str());
-    std::exit(1);
-}
-
-const char* RequireServerSocket()
-{
-    const char* socket = std::getenv("MYSQL_UNIX_PORT");
-    Require(socket && *socket, "set MYSQL_UNIX_PORT to the server's socket (bench/run.sh does)");
-    return socket;
-}
-
-void QuietOffscreenWarnings()
-{
-    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
-        if (type == QtWarningMsg && message.contains("This plugin does not support"))
-            return;
-        std::fprintf(stderr, "%s\n", qPrintable(message));
-    });
-}
-
-void Drain()
-{
-    // Returns once nothing is left to process; ten seconds caps a stuck loop.
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10'000);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
 
 ChildRun RunChild(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv, int reportFd,
                   bool keepStderr, int timeoutSeconds)
@@ -143,4 +102,15 @@ ChildRun RunChild(const std::vector<std::string>& argv, const std::vector<std::s
     run.ended = Clock::now();
     run.exitedCleanly = !killed && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     return run;
+}
+
+std::map<std::string, long long> ReportValues(const ChildRun& run)
+{
+    std::map<std::string, long long> values;
+    std::istringstream lines(run.report);
+    std::string key;
+    long long value = 0;
+    while (lines >> key >> value)
+        values[key] = value;
+    return values;
 }

@@ -279,17 +279,12 @@ void PlainNotesWindow::OnOpen()
     const QString selected = SelectedSubject();
     if (selected.isNull())
         return;
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     BareNote note;
     bool found = false;
-    try {
-        found = BareOpen({loginId->text().toStdString(), password->text().toStdString()}, FromQt(selected), note);
-    } catch (const mysqlpp::Exception& error) {
-        QGuiApplication::restoreOverrideCursor();
-        TellConnectError(QString::fromUtf8(error.what()));
+    if (!QueryUnderWaitCursor([&] {
+            found = BareOpen({loginId->text().toStdString(), password->text().toStdString()}, FromQt(selected), note);
+        }))
         return;
-    }
-    QGuiApplication::restoreOverrideCursor();
     if (!found) {
         TellConnectError(QStringLiteral("This note no longer exists."));
         return;
@@ -336,12 +331,7 @@ void PlainNotesWindow::OnSave()
         TellConnectError(QString::fromUtf8(error.what()));
         return;
     }
-    EmptyNote();
-    m_model->setStringList({});
-    ShowSubjects(ToQt(relisted));
-    SetLoggedIn();
-    subject->setEnabled(true);
-    m_editing = false;
+    EmptyNoteAndRelist(relisted);
 }
 
 void PlainNotesWindow::OnDelete()
@@ -349,23 +339,13 @@ void PlainNotesWindow::OnDelete()
     const QString selected = SelectedSubject();
     if (selected.isNull())
         return;
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     std::vector<CString> relisted;
-    try {
-        BareDelete({loginId->text().toStdString(), password->text().toStdString()}, FromQt(selected), relisted);
-    } catch (const mysqlpp::Exception& error) {
-        QGuiApplication::restoreOverrideCursor();
-        TellConnectError(QString::fromUtf8(error.what()));
+    if (!QueryUnderWaitCursor([&] {
+            BareDelete({loginId->text().toStdString(), password->text().toStdString()}, FromQt(selected), relisted);
+        }))
         return;
-    }
-    QGuiApplication::restoreOverrideCursor();
     Tell(QMessageBox::Warning, QStringLiteral("Query Success!"), QStringLiteral("Record Deleted!"));
-    EmptyNote();
-    m_model->setStringList({});
-    ShowSubjects(ToQt(relisted));
-    SetLoggedIn();
-    subject->setEnabled(true);
-    m_editing = false;
+    EmptyNoteAndRelist(relisted);
 }
 
 void PlainNotesWindow::OnClear()
@@ -408,6 +388,18 @@ void PlainNotesWindow::SetLoggedIn()
         button->setEnabled(true);
 }
 
+// After a save or a delete: the note emptied, the list afresh, and a new
+// note's subject editable again.
+void PlainNotesWindow::EmptyNoteAndRelist(const std::vector<CString>& relisted)
+{
+    EmptyNote();
+    m_model->setStringList({});
+    ShowSubjects(ToQt(relisted));
+    SetLoggedIn();
+    subject->setEnabled(true);
+    m_editing = false;
+}
+
 void PlainNotesWindow::EmptyNote()
 {
     date->clear();
@@ -425,6 +417,21 @@ QString PlainNotesWindow::SelectedSubject()
         return {};
     }
     return selected.first().data().toString();
+}
+
+// The cursor is back to normal before a failure is told.
+bool PlainNotesWindow::QueryUnderWaitCursor(const std::function<void()>& work)
+{
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        work();
+    } catch (const mysqlpp::Exception& error) {
+        QGuiApplication::restoreOverrideCursor();
+        TellConnectError(QString::fromUtf8(error.what()));
+        return false;
+    }
+    QGuiApplication::restoreOverrideCursor();
+    return true;
 }
 
 void PlainNotesWindow::TellConnectError(const QString& text)

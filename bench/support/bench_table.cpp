@@ -30,35 +30,44 @@ std::string Fixed(double value, int decimals, const char* unit)
     return text;
 }
 
-void RatioTable::Judged(const std::string& name, double programMs, double baselineMs, double target)
+void RatioTable::Judged(const std::string& name, const Samples& measured, const Samples& floor, double target)
 {
-    const double ratio = programMs / baselineMs;
-    JudgedValue(name, Ms(programMs), Ms(baselineMs), ratio, Fixed(ratio, 3), target, "≤ " + Fixed(target, 2));
+    const MedianRatio compared = RatioOfMedians(measured, floor);
+    JudgedValue(name, Ms(compared.measured), Ms(compared.floor), compared.ratio, Fixed(compared.ratio, 3), target,
+                "≤ " + Fixed(target, 2));
 }
 
-void RatioTable::JudgedValue(const std::string& name, const std::string& measured, const std::string& baseline,
+void RatioTable::Info(const std::string& name, const Samples& measured, const Samples& floor, const std::string& note)
+{
+    const MedianRatio compared = RatioOfMedians(measured, floor);
+    m_lines.push_back({name, Ms(compared.measured), Ms(compared.floor), Fixed(compared.ratio, 3), "", note});
+}
+
+void RatioTable::JudgedGrowth(const std::string& name, const Samples& larger, const Samples& smaller, double target)
+{
+    const MedianRatio growth = RatioOfMedians(larger, smaller);
+    JudgedValue(name, Ms(growth.measured), "", growth.ratio, Fixed(growth.ratio, 2) + "×", target,
+                "≤ " + Fixed(target, 1));
+}
+
+void RatioTable::JudgedValue(const std::string& name, const std::string& measured, const std::string& floor,
                              double value, const std::string& shownValue, double target, const std::string& targetText)
 {
     const bool pass = value <= target;
-    m_lines.push_back({name, measured, baseline, shownValue, targetText, pass ? "PASS" : "MISS"});
+    m_lines.push_back({name, measured, floor, shownValue, targetText, pass ? "PASS" : "MISS"});
     if (!pass)
         m_misses.push_back(name + ": " + shownValue + ", target " + targetText);
 }
 
-void RatioTable::Note(const std::string& name, const std::string& measured, const std::string& baseline,
+void RatioTable::Note(const std::string& name, const std::string& measured, const std::string& floor,
                       const std::string& ratio)
 {
-    m_lines.push_back({name, measured, baseline, ratio, "", ""});
-}
-
-void RatioTable::Info(const std::string& name, double programMs, double baselineMs, const std::string& note)
-{
-    m_lines.push_back({name, Ms(programMs), Ms(baselineMs), Fixed(programMs / baselineMs, 3), "", note});
+    m_lines.push_back({name, measured, floor, ratio, "", ""});
 }
 
 void RatioTable::Print() const
 {
-    const Line header = {"case", m_programHeader, m_baselineHeader, "ratio", "target", "verdict"};
+    const Line header = {"case", m_measuredHeader, m_floorHeader, "ratio", "target", "verdict"};
     std::array<std::size_t, 6> widths{};
     for (std::size_t column = 0; column < widths.size(); ++column)
         widths[column] = Width(header[column]);

@@ -1,8 +1,10 @@
 #pragma once
 
+// What every benchmark needs: a clock, a way to stop before printing a
+// number it did not measure, its server and a quiet, drained event loop.
+
 #include <chrono>
 #include <string>
-#include <vector>
 
 using Clock = std::chrono::steady_clock;
 
@@ -10,8 +12,6 @@ inline double MillisecondsSince(Clock::time_point start)
 {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
-
-double Median(std::vector<double> values);
 
 // Ends the run with a message: a benchmark that did not do what it meant to
 // measure must not print a number.
@@ -32,20 +32,3 @@ void QuietOffscreenWarnings();
 // Lets everything queued (layouts, deferred merges, timers) run, so the next
 // measurement starts with nothing pending.
 void Drain();
-
-struct ChildRun {
-    // When the child was about to be spawned.
-    Clock::time_point spawned;
-    // When it ended (or was killed).
-    Clock::time_point ended;
-    // What the child wrote to the descriptor reportFd, when one was asked for.
-    std::string report;
-    bool exitedCleanly = false;
-};
-
-// Runs a program (looked up in PATH) with extra environment entries. With reportFd >= 0 the
-// child gets a pipe on that descriptor whose text comes back in report;
-// a child's descriptor 1 and 2 go to /dev/null unless it is 1 or 2 that is
-// reported or keepStderr is set. Killed after timeoutSeconds.
-ChildRun RunChild(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv, int reportFd,
-                  bool keepStderr, int timeoutSeconds);

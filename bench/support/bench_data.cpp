@@ -1,6 +1,7 @@
 #include "bench_data.h"
 
-#include "test_server.h"
+#include "commands/note_statements.h"
+#include "commands/note_text.h"
 
 #include <initializer_list>
 
@@ -26,7 +27,54 @@ void AddNotes(int count, std::initializer_list<const char*> leading)
         "FROM seq_1_to_" + std::to_string(count));
 }
 
+// About a kilobyte, with the apostrophes and backslashes that make storing
+// and showing a note do real work.
+std::string MeetingNotes(const std::string& change)
+{
+    std::string text;
+    for (int point = 1; point <= 12; ++point)
+        text += "Point " + std::to_string(point) + ": Kim's team keeps the plan; costs in C:\\budget\\q2 checked"
+            + change + ".\n";
+    return text;
+}
+
 } // namespace
+
+const BareNote kOpened{"2026-03-14", "Quarterly review with O'Brien", "budget, hiring, q2", MeetingNotes(""),
+                       "follow up in May"};
+const BareNote kEdited{kOpened.date, kOpened.subject, kOpened.keywords, MeetingNotes(" again"), kOpened.remarks};
+const BareNote kNew{"2026-05-01", "Lunch with Dana's team", "lunch, team", "Table for six at noon; Dana's treat.",
+                    "booked"};
+const BareNote kDoomed{"2026-01-02", "Kim's old draft", "old", "Nothing worth keeping.", "delete me"};
+
+NoteRow Typed(const BareNote& note)
+{
+    return Note(note.date.str(), note.subject.str(), note.keywords.str(), note.notes.str(), note.remarks.str());
+}
+
+NoteRow Stored(const BareNote& note)
+{
+    return Typed(Encoded(note));
+}
+
+void AdminInsert(const BareNote& note)
+{
+    const BareNote stored = Encoded(note);
+    TestServer::Get().Execute(
+        InsertNoteStatement(stored.date, stored.subject, stored.keywords, stored.notes, stored.remarks));
+}
+
+void AdminDelete(const BareNote& note)
+{
+    TestServer::Get().Execute(DeleteNoteStatement(EncodeNoteText(note.subject)));
+}
+
+void AdminRestore(const BareNote& note)
+{
+    const BareNote stored = Encoded(note);
+    TestServer::Get().Execute(
+        UpdateNoteStatement(stored.date, stored.keywords, stored.notes, stored.remarks, stored.subject));
+}
 
 const std::vector<SearchSet>& SearchSets()
 {

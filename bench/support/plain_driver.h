@@ -1,0 +1,36 @@
+#pragma once
+
+// The same window written straight on Qt Widgets, driven as the program's
+// is: its buttons clicked with the mouse, its list double-clicked, message
+// boxes answered at once. Each step does its set-up untimed and gives the
+// milliseconds from the click until the list holds every entry.
+
+#include "bench_data.h"
+#include "plain_notes_window.h"
+
+#include <QPoint>
+
+#include <string>
+#include <vector>
+
+class PlainDriver {
+public:
+    PlainDriver();
+
+    QWidget* Window() { return &m_window; }
+
+    double LogIn();
+    double Open();
+    double SaveNew();
+    double SaveOpened();
+    double Delete();
+    double Search(const SearchSet& set);
+
+private:
+    void TypeNote(const BareNote& note);
+    double TimedClick(QPushButton* button, const std::vector<std::string>& boxes, int listed, const char* what);
+    QPoint PointAt(const CString& entry);
+
+    PlainNotesWindow m_window;
+    std::vector<std::string> m_boxes;
+};

@@ -1,0 +1,55 @@
+#pragma once
+
+// The real dialog, driven through its widgets. Each step does its set-up
+// untimed and gives the milliseconds from the click to the end of the
+// handler, plus making the list take in the entries the handler leaves
+// queued.
+
+#include "bench_data.h"
+#include "dialog_driver.h"
+
+#include <QPoint>
+
+#include <string>
+#include <vector>
+
+class QListView;
+
+// How a command is started: by the mouse, as a user would, which includes
+// what Qt does for the click itself (repainting the pressed button and the
+// widgets losing focus to it); or by calling the handler through the
+// dialog's command dispatch, which shows the handler's own share.
+enum class Trigger { Mouse, Handler };
+
+class ProgramDriver {
+public:
+    ProgramDriver();
+
+    QWidget* Window();
+
+    double LogIn(Trigger trigger);
+    double Open(Trigger trigger);
+    double SaveNew(Trigger trigger);
+    double SaveOpened(Trigger trigger);
+    double Delete(Trigger trigger);
+    double Search(const SearchSet& set, Trigger trigger);
+
+    // Of the last timed command: the list's merge, and the view's layout
+    // after a search (outside the timing).
+    double LastMergeMs() const { return m_lastMergeMs; }
+    double LastLayoutMs() const { return m_lastLayoutMs; }
+
+private:
+    CListBox& List();
+    QListView* View() const;
+
+    double TimedCommand(int button, Trigger trigger, const std::vector<std::string>& boxes, int listed,
+                        const char* what);
+    void SettleFor(Trigger trigger);
+    QPoint PointAt(const CString& entry);
+    void ExpectBoxes(const std::vector<std::string>& texts, const std::string& what);
+
+    DialogDriver m_driver;
+    double m_lastMergeMs = 0;
+    double m_lastLayoutMs = 0;
+};
