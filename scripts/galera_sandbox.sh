@@ -42,7 +42,9 @@ fi
 
 node_dir() { echo "$dir/node$1"; }
 sock() { echo "$(node_dir "$1")/mysqld.sock"; }
-client() { echo --no-defaults --socket="$(sock "$1")" --user="$login"; }
+# Node N's client options into the array client, a word each, so that a DIR
+# with spaces stays whole: the OS user over the socket, no option files.
+client_for() { client=(--no-defaults --socket="$(sock "$1")" --user="$login"); }
 
 node_pid() { datadir_pid "$(node_dir "$1")/mysqld.pid" "$(node_dir "$1")/data"; }
 
@@ -130,8 +132,9 @@ launch_node() {
 
 # The status value NAME of node N, or nothing when it does not answer.
 status_of() {
-    # shellcheck disable=SC2046
-    timeout 5 mariadb $(client "$1") --connect-timeout=2 -N -B -e "SHOW STATUS LIKE '$2'" 2>/dev/null |
+    local client
+    client_for "$1"
+    timeout 5 mariadb "${client[@]}" --connect-timeout=2 -N -B -e "SHOW STATUS LIKE '$2'" 2>/dev/null |
         cut -f2
 }
 
@@ -206,8 +209,9 @@ start() {
         wait "$node" || die "the cluster did not come up"
     done
     if $fresh; then
-        # shellcheck disable=SC2046
-        mariadb $(client 1) <"$root/db/schema.sql" || die "loading the schema through node 1 failed"
+        local client
+        client_for 1
+        mariadb "${client[@]}" <"$root/db/schema.sql" || die "loading the schema through node 1 failed"
     fi
     echo "Galera sandbox running: sockets $(sock 1) $(sock 2) $(sock 3)"
 }

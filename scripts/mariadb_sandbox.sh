@@ -49,12 +49,6 @@ as_root=()
 
 server_pid() { datadir_pid "$pidfile" "$data"; }
 
-# Bounded by timeout too: a paused server accepts the connection but never
-# sends its greeting.
-answers() {
-    timeout 5 mariadb-admin "${client[@]}" --connect-timeout=2 ping >/dev/null 2>&1
-}
-
 load_schema() {
     mariadb "${client[@]}" <"$schema" || die "loading $schema failed"
 }
@@ -76,7 +70,7 @@ init_data() {
 # Waits up to 60 s for PID to answer on the socket.
 await() {
     local pid=$1 deadline=$((SECONDS + 60))
-    until answers; do
+    until answers "$sock"; do
         if ! alive "$pid"; then
             tail_log "$log"
             die "mariadbd exited during start-up; log: $log"
@@ -100,7 +94,7 @@ start() {
         load_schema
         return
     fi
-    if answers; then
+    if answers "$sock"; then
         # Running, though its pid file is gone.
         load_schema
         return
@@ -125,9 +119,9 @@ start() {
 stop() {
     local pid deadline=$((SECONDS + 30))
     if ! pid=$(server_pid); then
-        if answers; then
+        if answers "$sock"; then
             timeout 10 mariadb-admin "${client[@]}" --connect-timeout=5 shutdown >/dev/null 2>&1 || true
-            while answers; do
+            while answers "$sock"; do
                 [ "$SECONDS" -lt "$deadline" ] || die "the server on $sock would not shut down"
                 sleep 0.2
             done

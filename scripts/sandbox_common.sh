@@ -1,5 +1,5 @@
-# Sourced by mariadb_sandbox.sh and galera_sandbox.sh: what both need to
-# find, watch and report on a mariadbd of their own.
+# Sourced by mariadb_sandbox.sh, galera_sandbox.sh and run: what they need
+# to find, watch and report on a mariadbd of their own.
 # shellcheck shell=bash
 
 # mariadbd lives in /usr/sbin, which a normal user's PATH often lacks.
@@ -50,10 +50,26 @@ tail_log() {
     fi
 }
 
+# A socket path's length in bytes; sun_path holds 107 and a terminating NUL.
+socket_bytes() {
+    printf %s "$1" | LC_ALL=C wc -c
+}
+
+socket_fits() {
+    [ "$(socket_bytes "$1")" -le 107 ]
+}
+
 check_socket_length() {
-    local sock=$1 bytes
-    bytes=$(printf %s "$sock" | LC_ALL=C wc -c)
-    # sun_path holds 107 bytes and a terminating NUL.
-    [ "$bytes" -le 107 ] ||
-        die "socket path '$sock' is $bytes bytes, over the 107 a Unix socket allows: choose a shorter DIR"
+    local sock=$1
+    socket_fits "$sock" ||
+        die "socket path '$sock' is $(socket_bytes "$sock") bytes, over the 107 a Unix socket allows: choose a shorter DIR"
+}
+
+# True when a server answers on SOCKET, or without one on the client
+# library's default; a refused login still counts. Bounded by timeout too:
+# a paused server accepts the connection but never sends its greeting.
+answers() {
+    local where=()
+    [ $# -eq 0 ] || where=(--socket="$1")
+    timeout 5 mariadb-admin --no-defaults "${where[@]}" --connect-timeout=2 ping >/dev/null 2>&1
 }

@@ -1,4 +1,5 @@
 #include "dialog_driver.h"
+#include "while_modal.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -7,36 +8,10 @@
 #include <QScreen>
 #include <QStringList>
 #include <QTest>
-#include <QTimer>
 
 #include <cstdlib>
-#include <functional>
 
 namespace {
-
-// Runs a step that opens a modal window and answers that window once it is
-// up. False when none came; the answer must close it.
-bool WhileModal(QWidget* mainWindow, const std::function<void()>& open, const std::function<void(QWidget*)>& answer)
-{
-    bool answered = false;
-    int polls = 0;
-    QTimer poll;
-    poll.callOnTimeout([&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal && modal != mainWindow) {
-            poll.stop();
-            answered = true;
-            answer(modal);
-        } else if (++polls > 50) {
-            poll.stop();
-        }
-    });
-    poll.start(20);
-    open();
-    // A window that is slow to come still gets its second to show up.
-    static_cast<void>(QTest::qWaitFor([&] { return answered || !poll.isActive(); }, 3000));
-    return answered;
-}
 
 QWidget* HelpViewer()
 {
@@ -124,7 +99,7 @@ void TestAboutHelp::aboutForItsIdsOnly()
     DialogDriver driver;
     QString title;
     const bool opened = WhileModal(
-        driver.Dialog().GetWidget(), [&] { static_cast<CWnd&>(driver.Dialog()).OnSysCommand(id, 0); },
+        [&] { static_cast<CWnd&>(driver.Dialog()).OnSysCommand(id, 0); },
         [&](QWidget* modal) {
             title = modal->windowTitle();
             static_cast<QDialog*>(modal)->reject();
@@ -143,7 +118,7 @@ void TestAboutHelp::aboutBoxShowsItsTexts()
     QPushButton* defaultButton = nullptr;
     QPoint offCentre;
     QVERIFY(WhileModal(
-        mainWindow, [&] { static_cast<CWnd&>(driver.Dialog()).OnSysCommand(0x0010, 0); },
+        [&] { static_cast<CWnd&>(driver.Dialog()).OnSysCommand(0x0010, 0); },
         [&](QWidget* about) {
             texts = Labels(about);
             for (QPushButton* button : about->findChildren<QPushButton*>())
@@ -180,7 +155,7 @@ void TestAboutHelp::aboutBoxCloses()
     QFETCH(int, key);
     DialogDriver driver;
     QVERIFY(WhileModal(
-        driver.Dialog().GetWidget(), [&] { static_cast<CWnd&>(driver.Dialog()).OnSysCommand(0x0010, 0); },
+        [&] { static_cast<CWnd&>(driver.Dialog()).OnSysCommand(0x0010, 0); },
         [&](QWidget* about) {
             if (key == 0)
                 QTest::mouseClick(about->findChild<QPushButton*>(), Qt::LeftButton);
@@ -232,7 +207,7 @@ void TestAboutHelp::f1WhileTheAboutBoxIsOpen()
     DialogDriver driver;
     bool shownWithAboutOpen = false;
     QVERIFY(WhileModal(
-        driver.Dialog().GetWidget(), [&] { static_cast<CWnd&>(driver.Dialog()).OnSysCommand(0x0010, 0); },
+        [&] { static_cast<CWnd&>(driver.Dialog()).OnSysCommand(0x0010, 0); },
         [&](QWidget* about) {
             about->activateWindow();
             QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : about, Qt::Key_F1);

@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include <chrono>
+#include <future>
 #include <string>
 #include <thread>
 #include <vector>
@@ -356,21 +357,25 @@ void TestOpenSave::racingInsertIsRefusedByTheTable()
 {
     // Another client's row with the same subject, not yet committed: the
     // duplicate check cannot see it, the insert waits on it and then fails.
-    std::thread other([] {
+    std::promise<void> inserted;
+    bool insertWaited = false;
+    std::jthread other([&] {
         mysqlpp::Connection connection("MyData", "localhost", TestServer::kLoginId, TestServer::kPassword);
         mysqlpp::Query query = connection.query();
         query.exec("BEGIN");
         query.exec("INSERT INTO kivrano_info (DateTaken,Subject,Keywords,Notes,Remarks) VALUES ('1','raced','theirs','theirs','theirs')");
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        inserted.set_value();
+        insertWaited = TestServer::Get().AwaitLockWait();
         query.exec("COMMIT");
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    QVERIFY(inserted.get_future().wait_for(std::chrono::seconds(10)) == std::future_status::ready);
     DialogDriver driver;
     driver.LogIn();
     driver.TypeNote(Note("2", "Raced", "mine", "mine", "mine"));
     driver.Click(IDC_SAVE);
     other.join();
 
+    QVERIFY(insertWaited);
     VerifyOneError(driver.TakeBoxes(), "Save/Update Query Error!", "Duplicate entry");
     const std::vector<NoteRow> rows = TestServer::Get().Rows();
     QCOMPARE(rows.size(), 3u);

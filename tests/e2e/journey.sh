@@ -477,7 +477,7 @@ seeded=("2026-01-05	apple pie	baking, fruit	Mum^s recipe	from the red book"
 expect_rows "${seeded[@]}"
 
 begin "1: X server and kivrano start"
-start_xvfb 90 119
+start_xvfb "$work" || fail "no X display of our own"
 note "X server on $DISPLAY"
 mkdir -m 700 "$work/runtime" "$work/home"
 [ -z "$wm" ] || start_window_manager

@@ -130,7 +130,7 @@ fi
 
 if [ "$backend" = fallback ]; then
     begin "kivrano told to use Wayland, with only X11 to be had"
-    start_xvfb 120 149
+    start_xvfb "$work" || fail "no X display of our own"
     # No compositor answers on this socket, so Qt's Wayland platform cannot
     # start, as when it is not installed.
     env -u SESSION_MANAGER QT_QPA_PLATFORM=wayland XDG_RUNTIME_DIR="$work/runtime" WAYLAND_DISPLAY=kivrano-none \
@@ -162,7 +162,7 @@ sql "INSERT INTO kivrano_info (DateTaken, Subject, Keywords, Notes, Remarks) VAL
 # --- the screen -----------------------------------------------------------
 
 begin "Weston on Xvfb, kivrano on Weston"
-start_xvfb 120 149
+start_xvfb "$work" || fail "no X display of our own"
 start_weston --backend=x11-backend.so --width=1024 --height=768
 # Weston names the X window its screen is shown in.
 await "Weston's window" grep -q 'x11 output .*window id' "$work/weston.log"

@@ -14,6 +14,8 @@
 # Exits 77 (skipped) where the namespace cannot be had, or where a Kivrano
 # installed on this machine could answer in place of the staged one.
 set -euo pipefail
+# shellcheck source=../support/xvfb.sh
+source "$(dirname -- "${BASH_SOURCE[0]}")/../support/xvfb.sh"
 
 [ $# -eq 3 ] || { echo "usage: ${0##*/} STAGE PREFIX BINDIR" >&2; exit 2; }
 stage=$1 prefix=$2 bindir=$3
@@ -44,19 +46,15 @@ unshare --mount --propagation private \
 
 work=$(mktemp -d)
 pids=()
+xvfb_pid=
 finish() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    for pid in "${pids[@]}" $xvfb_pid; do kill "$pid" 2>/dev/null || true; done
     wait 2>/dev/null || true
     rm -rf -- "$work"
 }
 trap finish EXIT
 
-exec {display_fd}>"$work/display"
-Xvfb -displayfd "$display_fd" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { cat "$work/xvfb.log" >&2; die "Xvfb did not start"; }
-export DISPLAY=:$(cat "$work/display")
+start_xvfb "$work" || die "no X display"
 
 # Without --fork, unshare and bash each exec the next, so $! ends up the program's id.
 (cd / && QT_QPA_PLATFORM=xcb LANG=C.UTF-8 LC_ALL=C.UTF-8 exec unshare --mount --propagation private \

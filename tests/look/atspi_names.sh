@@ -11,6 +11,9 @@ if [ -z "${KIVRANO_PRIVATE_BUS:-}" ]; then
     KIVRANO_PRIVATE_BUS=1 exec dbus-run-session -- bash "$0" "$@"
 fi
 
+# shellcheck source=../support/xvfb.sh
+source "$(dirname -- "${BASH_SOURCE[0]}")/../support/xvfb.sh"
+
 work=$(mktemp -d)
 xvfb_pid= app_pid=
 cleanup() {
@@ -20,16 +23,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A free display of our own; Xvfb says which once it accepts clients.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-deadline=$((SECONDS + 15))
-until [ -s "$work/display" ]; do
-    kill -0 "$xvfb_pid" 2>/dev/null || { cat "$work/xvfb.log" >&2; exit 1; }
-    [ "$SECONDS" -lt "$deadline" ] || { echo "Xvfb did not start" >&2; exit 1; }
-    sleep 0.1
-done
-export DISPLAY=:$(cat "$work/display")
+start_xvfb "$work" || exit 1
 
 mkdir -m 700 "$work/runtime"
 # Qt speaks AT-SPI when asked to, without waiting for a screen reader.

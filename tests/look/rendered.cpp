@@ -1,11 +1,7 @@
 #include "rendered.h"
 
-#include <QApplication>
-#include <QDialog>
 #include <QDir>
 #include <QHash>
-#include <QTest>
-#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
@@ -123,29 +119,4 @@ void KeepArtefact(const QImage& image, const QString& name)
         return;
     QDir().mkpath(folder);
     image.save(QDir(folder).filePath(name + QStringLiteral(".png")));
-}
-
-bool WhileModal(const std::function<void()>& open, const std::function<void(QWidget*)>& look)
-{
-    QWidget* before = QApplication::activeModalWidget();
-    bool looked = false;
-    int polls = 0;
-    QTimer poll;
-    poll.callOnTimeout([&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal && modal != before && modal->isVisible()) {
-            poll.stop();
-            looked = true;
-            look(modal);
-            // A look that failed half-way still closes the window.
-            if (auto* dialog = qobject_cast<QDialog*>(modal); dialog && dialog->isVisible())
-                dialog->reject();
-        } else if (++polls > 150) {
-            poll.stop();
-        }
-    });
-    poll.start(20);
-    open();
-    static_cast<void>(QTest::qWaitFor([&] { return looked || !poll.isActive(); }, 5000));
-    return looked;
 }

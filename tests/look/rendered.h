@@ -8,8 +8,6 @@
 #include <QRectF>
 #include <QString>
 
-#include <functional>
-
 class QWidget;
 
 // The window painted as on screen, one pixel per device pixel.
@@ -29,7 +27,3 @@ double InkContrast(const QImage& image, const QRect& rect);
 
 // Saves the image under the test's artefacts folder, if it was given one.
 void KeepArtefact(const QImage& image, const QString& name);
-
-// Runs a step that opens a modal window and looks at that window once it is
-// up; the look must close it. False when none came.
-bool WhileModal(const std::function<void()>& open, const std::function<void(QWidget*)>& look);

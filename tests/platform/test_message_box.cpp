@@ -1,10 +1,9 @@
 #include "platform/message_box.h"
+#include "while_modal.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QMessageBox>
 #include <QTest>
-#include <QTimer>
 
 class TestMessageBox : public QObject {
     Q_OBJECT
@@ -31,21 +30,22 @@ void TestMessageBox::showsTheRealBox()
 
     // A server's message may look like markup; it is shown as it came.
     const std::string text = "Unknown column '<b>x</b>' in 'field list'";
-    bool seen = false;
-    QTimer::singleShot(0, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        QVERIFY(box);
-        seen = true;
-        QCOMPARE(box->windowTitle(), QString("Save/Update Query Error!"));
-        QCOMPARE(box->text(), QString::fromStdString(text));
-        QCOMPARE(box->textFormat(), Qt::PlainText);
-        QCOMPARE(int(box->icon()), icon);
-        QCOMPARE(box->buttons().size(), 1);
-        QCOMPARE(box->parentWidget(), &owner);
-        QTest::mouseClick(box->buttons().first(), Qt::LeftButton);
-    });
-    QCOMPARE(ShowMessageBox(&owner, text, "Save/Update Query Error!", type), 1);
+    int result = 0;
+    const bool seen = WhileModal(
+        [&] { result = ShowMessageBox(&owner, text, "Save/Update Query Error!", type); },
+        [&](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            QVERIFY(box);
+            QCOMPARE(box->windowTitle(), QString("Save/Update Query Error!"));
+            QCOMPARE(box->text(), QString::fromStdString(text));
+            QCOMPARE(box->textFormat(), Qt::PlainText);
+            QCOMPARE(int(box->icon()), icon);
+            QCOMPARE(box->buttons().size(), 1);
+            QCOMPARE(box->parentWidget(), &owner);
+            QTest::mouseClick(box->buttons().first(), Qt::LeftButton);
+        });
     QVERIFY(seen);
+    QCOMPARE(result, 1);
 }
 
 QTEST_MAIN(TestMessageBox)

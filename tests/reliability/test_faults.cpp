@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <future>
 #include <string>
 #include <thread>
 #include <vector>
@@ -92,23 +93,26 @@ void TestFaults::serverKilledWhileWaitingOnALock()
     driver.SetObserveConnections(false);
 
     // Another client holds the row; the update waits, then the server dies.
-    std::thread locker([&server] {
+    std::promise<void> held;
+    bool updateWaited = false;
+    std::jthread locker([&] {
         try {
             mysqlpp::Connection connection("MyData", "localhost", TestServer::kLoginId, TestServer::kPassword);
             mysqlpp::Query query = connection.query();
             query.exec("BEGIN");
             query.store("SELECT * FROM kivrano_info WHERE Subject='plain' FOR UPDATE");
-            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+            held.set_value();
+            updateWaited = server.AwaitLockWait();
             kill(server.ServerPid(), SIGKILL);
-            std::this_thread::sleep_for(std::chrono::seconds(5));
         } catch (const mysqlpp::Exception&) {
         }
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    QVERIFY(held.get_future().wait_for(std::chrono::seconds(10)) == std::future_status::ready);
     driver.Click(IDC_SAVE);
     const Boxes boxes = driver.TakeBoxes();
     locker.join();
 
+    QVERIFY(updateWaited);
     VerifyOneError(boxes, "Save/Update Query Error!", "Lost connection");
     VerifyStillAnswers(driver);
     QVERIFY(server.Start());

@@ -15,7 +15,6 @@
 #include <QTest>
 
 #include <chrono>
-#include <thread>
 
 // The real application object, with its resources and its help command.
 extern CNotesApp theApp;
@@ -24,14 +23,12 @@ namespace {
 
 // -1 when no server answers: window tests run without one. A connection
 // closed just before may still be listed for a moment, as a client's quit
-// does not wait for the server; one that is really open is listed again.
+// does not wait for the server; one that is really open stays listed. A
+// success box is shown while its connection is open, so the wait is short.
 int OpenConnectionsIfAny()
 {
     try {
-        if (TestServer::Get().OpenConnections() == 0)
-            return 0;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        return TestServer::Get().OpenConnections();
+        return TestServer::Get().ConnectionsLeftOpen(std::chrono::milliseconds(20));
     } catch (const mysqlpp::Exception&) {
         return -1;
     }

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <pwd.h>
 #include <thread>
 #include <unistd.h>
@@ -44,6 +45,18 @@ void AddValue(mysqlpp::Query& query, const std::optional<std::string>& value)
         query << mysqlpp::quote << *value;
     else
         query << "NULL";
+}
+
+// Polls until condition holds, for at most patience; whether it held.
+bool PollUntil(const std::function<bool()>& condition, std::chrono::milliseconds patience)
+{
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
 }
 
 std::optional<std::string> Field(const mysqlpp::Row& row, const char* name)
@@ -210,14 +223,23 @@ int TestServer::OpenConnections()
     return std::stoi(std::string(query.store()[0][0]));
 }
 
-int TestServer::ConnectionsLeftOpen()
+int TestServer::ConnectionsLeftOpen(std::chrono::milliseconds patience)
 {
-    int open = OpenConnections();
-    for (int wait = 0; open > 0 && wait < 50; ++wait) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        open = OpenConnections();
-    }
+    int open = 0;
+    PollUntil([&] { return (open = OpenConnections()) == 0; }, patience);
     return open;
+}
+
+bool TestServer::AwaitLockWait()
+{
+    // Not INNODB_TRX: read more often than every 100 ms, it never refreshes.
+    return PollUntil(
+        [this] {
+            return QueryValue("SELECT VARIABLE_VALUE FROM information_schema.GLOBAL_STATUS"
+                              " WHERE VARIABLE_NAME = 'INNODB_ROW_LOCK_CURRENT_WAITS'")
+                != "0";
+        },
+        std::chrono::seconds(10));
 }
 
 bool RunScript(const std::string& name, const std::vector<std::string>& arguments)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -55,9 +56,12 @@ public:
 
     // Connections the test login holds open right now.
     int OpenConnections();
-    // Those still open after a closed one has had time to go: a client's
-    // quit does not wait for the server to drop the connection.
-    int ConnectionsLeftOpen();
+    // Those still open once a closed one has had up to patience to go: a
+    // client's quit does not wait for the server to drop the connection.
+    int ConnectionsLeftOpen(std::chrono::milliseconds patience = std::chrono::seconds(1));
+    // Waits until some client's statement waits for a row lock that another
+    // holds; false when none did within ten seconds.
+    bool AwaitLockWait();
     // Statements run so far that change rows or tables, by any client.
     long long WriteStatements();
     // The server process, for tests that kill or pause it.
