@@ -106,7 +106,7 @@ void TestOpenSave::openANoteDeletedMeanwhile()
 
     driver.DoubleClick("O'Brien \\x\\");
 
-    VerifyOneError(driver.TakeBoxes(), "Unable to connect to MySQL Server", "no longer exists");
+    VerifyOneError(driver.TakeBoxes(), "Note Not Found!", "may have been deleted");
     QCOMPARE(driver.ShownNote(), Note("2026-01-01", "plain", "k", "edited, not saved", "r"));
     QVERIFY(!driver.IsEnabled(IDC_SUBJECT));
     QCOMPARE(g_nEditMode, 1);
