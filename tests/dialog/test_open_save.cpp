@@ -371,7 +371,9 @@ void TestOpenSave::racingInsertIsRefusedByTheTable()
     driver.Click(IDC_SAVE);
     other.join();
 
-    VerifyOneError(driver.TakeBoxes(), "Save/Update Query Error!", "Duplicate entry");
+    // The same fact as the check's finding, not the key's hash.
+    QCOMPARE(driver.TakeBoxes(), Boxes{Box("Subject already exists!", "Duplicate Subject!")});
+    QCOMPARE(driver.ShownNote(), Note("2", "Raced", "mine", "mine", "mine"));
     const std::vector<NoteRow> rows = TestServer::Get().Rows();
     QCOMPARE(rows.size(), 3u);
     QCOMPARE(rows[2], Note("1", "raced", "theirs", "theirs", "theirs"));
