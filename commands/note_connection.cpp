@@ -52,7 +52,12 @@ NoteConnection::NoteConnection(const CString& loginId, const CString& password)
     // An update must tell a row it matched unchanged from no row at all.
     m_connection.set_option(new mysqlpp::FoundRowsOption(true));
     m_connection.set_option(new mysqlpp::ConnectTimeoutOption(kConnectTimeoutSeconds));
-    SetServerOptions(m_connection, ReadServerOptions());
+    try {
+        SetServerOptions(m_connection, ReadServerOptions());
+    } catch (const OptionFileError& error) {
+        // The client programs refuse such a file too; the command says why.
+        throw mysqlpp::ConnectionFailed(error.what());
+    }
     try {
         // No server argument: the options above say where it is.
         m_connection.connect("MyData", nullptr, loginId.GetString(), password.GetString());

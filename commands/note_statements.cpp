@@ -1,5 +1,6 @@
 #include "commands/note_statements.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <string_view>
 
@@ -32,7 +33,13 @@ std::string OpenNoteStatement(const CString& storedSubject)
 
 std::string SubjectExistsStatement(const CString& storedSubject)
 {
-    return Join({"SELECT Subject FROM kivrano_info WHERE Subject='", storedSubject.str(), "';"});
+    const std::string& subject = storedSubject.str();
+    const auto characters = static_cast<std::size_t>(
+        std::count_if(subject.begin(), subject.end(), [](unsigned char byte) { return (byte & 0xC0) != 0x80; }));
+    // USE INDEX () names no index, so it fits a table of any shape.
+    const char* select = characters > kSubjectLookupReach ? "SELECT Subject FROM kivrano_info USE INDEX () WHERE Subject='"
+                                                          : "SELECT Subject FROM kivrano_info WHERE Subject='";
+    return Join({select, subject, "';"});
 }
 
 std::string InsertNoteStatement(const CString& date, const CString& subject, const CString& keywords,

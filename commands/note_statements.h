@@ -2,6 +2,7 @@
 
 #include "platform/cstring.h"
 
+#include <cstddef>
 #include <string>
 
 // The statements on the notes table. Every argument is already in its stored
@@ -13,6 +14,13 @@ inline constexpr const char* kListSubjectsStatement = "SELECT Subject FROM kivra
 
 std::string SearchSubjectsStatement(const CString& storedSearch);
 std::string OpenNoteStatement(const CString& storedSubject);
+// A subject up to this many characters is looked up through the subject
+// index, which reaches at least that far on every table the schema or the
+// upgrade makes; a longer one is compared with every row, since a prefix
+// index can miss a row that = matches ("é" typed composed against "e" and a
+// combining accent stored, "ﬁ" against "fi", a soft hyphen).
+inline constexpr std::size_t kSubjectLookupReach = 191;
+
 std::string SubjectExistsStatement(const CString& storedSubject);
 std::string InsertNoteStatement(const CString& date, const CString& subject, const CString& keywords,
                                 const CString& notes, const CString& remarks);

@@ -7,11 +7,29 @@
 #include "commands/read_column.h"
 #include "platform/cursor.h"
 
+#include <string>
+
 namespace {
 
+constexpr const char* kNotFoundCaption = "Note Not Found!";
+
 constexpr const char* kNoteGoneOnOpen =
-    "This note no longer exists: it was deleted after the list was filled.\n"
+    "This note no longer exists: it was deleted, or its subject changed, after the list was filled.\n"
     "Press Reload to see the subjects the table holds now.";
+
+// An empty entry may be a NULL subject, and an apostrophe or a backslash in
+// an entry may stand in the table as itself (another program wrote it) and
+// not as the caret or backquote Kivrano looks for.
+constexpr const char* kSubjectMayNotMapBack =
+    "No note with this subject was found. It may have been deleted after the list was filled, "
+    "or another program wrote its subject in a form Kivrano cannot look up: empty, or with an "
+    "apostrophe or a backslash in it.\n"
+    "Press Reload to see the subjects the table holds now.";
+
+bool MayNotMapBack(const CString& entry)
+{
+    return entry.IsEmpty() || entry.str().find_first_of("'\\") != std::string::npos;
+}
 
 } // namespace
 
@@ -40,7 +58,8 @@ void CNotesDlg::OnDblclkSubjectList()
     if (!read)
         return;
     if (!found) {
-        MessageBox(kNoteGoneOnOpen, kConnectErrorCaption, MB_OK | MB_ICONEXCLAMATION);
+        MessageBox(MayNotMapBack(strSelected) ? kSubjectMayNotMapBack : kNoteGoneOnOpen, kNotFoundCaption,
+                   MB_OK | MB_ICONEXCLAMATION);
         return;
     }
 

@@ -4,6 +4,7 @@
 #include "commands/note_connection.h"
 #include "commands/note_statements.h"
 #include "commands/note_text.h"
+#include "commands/server_refusals.h"
 
 #include <cstring>
 #include <string>
@@ -15,6 +16,13 @@ constexpr const char* kDateStartCharacters = "-:.0123456789";
 constexpr const char* kNoteGoneOnUpdate =
     "This note no longer exists: it was deleted after it was opened, and nothing was saved.\n"
     "Press Reload, then Save, to add it as a new note.";
+
+constexpr const char* kTextTheTableCannotHold =
+    "The notes table cannot store some of the characters typed here, so nothing was saved.\n"
+    "The text is still in the boxes: take those characters out and press Save again.";
+
+constexpr const char* kDuplicateSubject = "Subject already exists!";
+constexpr const char* kDuplicateSubjectCaption = "Duplicate Subject!";
 
 } // namespace
 
@@ -53,7 +61,11 @@ void CNotesDlg::OnSave()
             NoteConnection connection(m_strLoginId, m_strPassword);
             exists = connection.Store(SubjectExistsStatement(m_strSubject)).num_rows() > 0;
             if (exists)
-                MessageBox("Subject already exists!", "Duplicate Subject!", MB_OK | MB_ICONEXCLAMATION);
+                MessageBox(kDuplicateSubject, kDuplicateSubjectCaption, MB_OK | MB_ICONEXCLAMATION);
+        }, [](const mysqlpp::BadQuery& error) -> std::optional<OwnWords> {
+            if (IsTextTheTableCannotHold(error))
+                return OwnWords{kTextTheTableCannotHold, kDuplicateCheckErrorCaption};
+            return std::nullopt;
         });
         if (!checked || exists)
             return;
@@ -73,6 +85,15 @@ void CNotesDlg::OnSave()
         if (!noteGone)
             MessageBox(updating ? "Record Updated!" : "Record Added!", "Query Success!",
                        MB_OK | MB_ICONEXCLAMATION);
+    }, [updating](const mysqlpp::BadQuery& error) -> std::optional<OwnWords> {
+        if (IsTextTheTableCannotHold(error))
+            return OwnWords{kTextTheTableCannotHold, kWriteErrorCaption};
+        // The unique key saw what the check did not: another desk saved
+        // the subject in between, or a stored one past the lookup index's
+        // reach equals it.
+        if (!updating && IsDuplicateSubject(error))
+            return OwnWords{kDuplicateSubject, kDuplicateSubjectCaption};
+        return std::nullopt;
     });
     if (!written)
         return;

@@ -4,6 +4,7 @@
 #include "commands/note_connection.h"
 #include "commands/note_statements.h"
 #include "commands/note_text.h"
+#include "commands/server_refusals.h"
 #include "commands/subject_list.h"
 
 void CNotesDlg::OnSearch()
@@ -24,7 +25,14 @@ void CNotesDlg::OnSearch()
 
     const bool searched = RunGuardedBlock(*this, kConnectErrorCaption, [&] {
         NoteConnection connection(m_strLoginId, m_strPassword);
-        AddSubjectsToList(connection.Store(SearchSubjectsStatement(strStoredSearch)), m_listSubjects);
+        try {
+            AddSubjectsToList(connection.Store(SearchSubjectsStatement(strStoredSearch)), m_listSubjects);
+        } catch (const mysqlpp::BadQuery& error) {
+            // Text the table cannot hold is in none of its subjects: a
+            // search with no match, not a failure.
+            if (!IsTextTheTableCannotHold(error))
+                throw;
+        }
     });
     if (!searched)
         return;

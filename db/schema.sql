@@ -34,4 +34,4 @@ CREATE TABLE IF NOT EXISTS `MyData`.`kivrano_info` (
   -- Open, save and delete find a subject through this one. 768 characters
   -- is as long as a key may be; longer subjects are told apart by the row.
   KEY `SubjectLookup` (`Subject`(768))
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_uca1400_nopad_as_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_uca1400_nopad_as_ci ROW_FORMAT=DYNAMIC;

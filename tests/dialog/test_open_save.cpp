@@ -107,7 +107,7 @@ void TestOpenSave::openANoteDeletedMeanwhile()
 
     driver.DoubleClick("O'Brien \\x\\");
 
-    VerifyOneError(driver.TakeBoxes(), "Unable to connect to MySQL Server", "no longer exists");
+    VerifyOneError(driver.TakeBoxes(), "Note Not Found!", "may have been deleted");
     QCOMPARE(driver.ShownNote(), Note("2026-01-01", "plain", "k", "edited, not saved", "r"));
     QVERIFY(!driver.IsEnabled(IDC_SUBJECT));
     QCOMPARE(g_nEditMode, 1);
@@ -376,7 +376,9 @@ void TestOpenSave::racingInsertIsRefusedByTheTable()
     other.join();
 
     QVERIFY(insertWaited);
-    VerifyOneError(driver.TakeBoxes(), "Save/Update Query Error!", "Duplicate entry");
+    // The same fact as the check's finding, not the key's hash.
+    QCOMPARE(driver.TakeBoxes(), Boxes{Box("Subject already exists!", "Duplicate Subject!")});
+    QCOMPARE(driver.ShownNote(), Note("2", "Raced", "mine", "mine", "mine"));
     const std::vector<NoteRow> rows = TestServer::Get().Rows();
     QCOMPARE(rows.size(), 3u);
     QCOMPARE(rows[2], Note("1", "raced", "theirs", "theirs", "theirs"));

@@ -231,9 +231,10 @@ void TestInjection::craftedUpdate()
         QCOMPARE(*rows[1].notes, std::string(", Remarks=0x50574E WHERE 1=1 -- "));
         QCOMPARE(*rows[1].remarks, std::string("r"));
     } else {
-        // Not UTF-8: the strict session refuses it whole.
+        // Not UTF-8: the strict session refuses it whole, as text the table cannot store.
         QCOMPARE(boxes[0].caption, std::string("Save/Update Query Error!"));
-        QVERIFY2(boxes[0].text.find("Incorrect string value") != std::string::npos, boxes[0].text.c_str());
+        QVERIFY2(boxes[0].text.find("cannot store some of the characters") != std::string::npos,
+                 boxes[0].text.c_str());
         QCOMPARE(rows[1], kTarget);
     }
 }

@@ -25,6 +25,17 @@ void TestNoteStatements::texts_data()
                           << QByteArray("SELECT * FROM kivrano_info WHERE Subject='a`b';");
     QTest::newRow("exists") << QByteArray::fromStdString(SubjectExistsStatement("s"))
                             << QByteArray("SELECT Subject FROM kivrano_info WHERE Subject='s';");
+    // Counted in characters: 191 two-byte ones still go through the index.
+    std::string accents;
+    for (int i = 0; i < 191; ++i)
+        accents += "\xC3\xA9";
+    QTest::newRow("exists, as long as the index reaches")
+        << QByteArray::fromStdString(SubjectExistsStatement(CString(accents)))
+        << QByteArray::fromStdString("SELECT Subject FROM kivrano_info WHERE Subject='" + accents + "';");
+    QTest::newRow("exists, longer: every row")
+        << QByteArray::fromStdString(SubjectExistsStatement(CString(accents + "e")))
+        << QByteArray::fromStdString("SELECT Subject FROM kivrano_info USE INDEX () WHERE Subject='" + accents
+                                     + "e';");
     QTest::newRow("insert") << QByteArray::fromStdString(InsertNoteStatement("d", "s", "k", "n", "r"))
                             << QByteArray("INSERT INTO kivrano_info (DateTaken,Subject,Keywords,Notes,Remarks) "
                                           "VALUES('d','s','k','n','r');");

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -24,8 +25,10 @@ class TestServerOptions : public QObject {
 
 private Q_SLOTS:
     void init();
-    void fileSyntax_data();
-    void fileSyntax();
+    void syntaxAsTheClientPrograms_data();
+    void syntaxAsTheClientPrograms();
+    void optionValues_data();
+    void optionValues();
     void laterFilesAndIncludesWin();
     void rule_data();
     void rule();
@@ -40,7 +43,68 @@ void TestServerOptions::init()
     qunsetenv("MYSQL_TCP_PORT");
 }
 
-void TestServerOptions::fileSyntax_data()
+void TestServerOptions::syntaxAsTheClientPrograms_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::newRow("a comment after a value")
+        << QByteArray("[client]\nsocket = /path/db.sock   # comment\nhost = 127.0.0.1  # this machine\n");
+    QTest::newRow("a # with no space before it") << QByteArray("[client]\nsocket=/a#b\n");
+    QTest::newRow("quotes, then a comment")
+        << QByteArray("[client]\nssl-ca = \"/a b/ca.pem\" # c\nssl-key='/k.pem'   # mine\nhost=\"x#y\"\n");
+    QTest::newRow("quotes that do not pair")
+        << QByteArray("[client]\nhost = \"a\" \"b\"\nsocket='unterminated\nport=\"1'\nssl-cert='\n");
+    QTest::newRow("escapes")
+        << QByteArray("[client]\nsocket=/x\\sy.sock\nssl-ca=\"a\\\"b # c\"\nssl-key=a\\qb\\\\c\nhost=end\\\n");
+    QTest::newRow("a semicolon inside a value") << QByteArray("[client]\nport = 5 ; not a comment\n  ; comment\n");
+    QTest::newRow("groups by name, any case, spaces inside kept")
+        << QByteArray("[CLIENT]\nport=1\n[ kivrano ]\nport=2\n[mysqld]\nport=3\n[kivrano]  \nhost=h\n");
+    QTest::newRow("bare options and prefixes")
+        << QByteArray("[kivrano]\nssl_verify_server_cert\nloose-ssl-ca=/ca\nskip-ssl\nport=\n");
+    QTest::newRow("CR LF lines") << QByteArray("[client]\r\nport=7\r\nhost = h  \r\n");
+    QTest::newRow("an unknown directive") << QByteArray("[client]\n!foo bar\nport=8\n");
+    QTest::newRow("includes, read in any group")
+        << QByteArray("[mysqld]\n!include @DIR@/one.cnf\n!includedir @DIR@/conf.d\n[client]\nport=9\n");
+    QTest::newRow("an include of a missing file") << QByteArray("[client]\n!include @DIR@/none.cnf\nport=4\n");
+    // Where the client programs stop, the program says why.
+    QTest::newRow("an option before any group") << QByteArray("port=1\n[client]\nport=3\n");
+    QTest::newRow("a group with no ]") << QByteArray("[client\nport=3\n");
+    QTest::newRow("an include naming nothing") << QByteArray("[client]\n!include   \nport=4\n");
+    QTest::newRow("an includedir of a missing folder") << QByteArray("[client]\n!includedir @DIR@/none\n");
+}
+
+// The same files through my_print_defaults, which reads them as the
+// mariadb client does.
+void TestServerOptions::syntaxAsTheClientPrograms()
+{
+    QFETCH(QByteArray, file);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir("conf.d"));
+    Write(dir.filePath("one.cnf"), "[client]\nhost = one  # from one\n[other]\nport=99\n");
+    Write(dir.filePath("conf.d/b.cnf"), "[kivrano]\nsocket=/b.sock\n");
+    Write(dir.filePath("conf.d/a.cnf"), "[kivrano]\nsocket=/a.sock\nssl-cipher=\"x y\"\n");
+    Write(dir.filePath("conf.d/ignored.txt"), "[client]\nport=98\n");
+    const QString path = dir.filePath("my.cnf");
+    Write(path, file.replace("@DIR@", dir.path().toUtf8()));
+    const std::vector<std::string> groups = {"client", "client-server", "client-mariadb", "kivrano"};
+
+    QProcess oracle;
+    QStringList arguments = {"--defaults-file=" + path};
+    for (const std::string& group : groups)
+        arguments << QString::fromStdString(group);
+    oracle.start("my_print_defaults", arguments);
+    QVERIFY(oracle.waitForFinished());
+    std::vector<std::string> printed;
+    for (const QByteArray& line : oracle.readAllStandardOutput().split('\n'))
+        if (!line.isEmpty())
+            printed.push_back(line.toStdString());
+
+    if (oracle.exitCode() != 0)
+        QVERIFY_THROWS_EXCEPTION(OptionFileError, ReadOptionArguments({path.toStdString()}, groups));
+    else
+        QCOMPARE(ReadOptionArguments({path.toStdString()}, groups), printed);
+}
+
+void TestServerOptions::optionValues_data()
 {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<OptionValues>("expected");
@@ -51,22 +115,15 @@ void TestServerOptions::fileSyntax_data()
     QTest::newRow("client-server and client-mariadb")
         << QByteArray("[client-server]\nsocket = /run/x.sock\n[client-mariadb]\nport=7\n")
         << OptionValues{{"socket", "/run/x.sock"}, {"port", "7"}};
-    QTest::newRow("comments and blank lines")
-        << QByteArray("# a\n; b\n\n[client]\n  # c\nhost=h\n") << OptionValues{{"host", "h"}};
-    QTest::newRow("spaces, quotes, escapes")
-        << QByteArray("[kivrano]\n ssl-ca = \"/a b/ca.pem\" \nsocket='/x\\sy.sock'\n")
-        << OptionValues{{"ssl-ca", "/a b/ca.pem"}, {"socket", "/x y.sock"}};
     QTest::newRow("underscores, loose-, bare flags")
         << QByteArray("[kivrano]\nssl_verify_server_cert\nloose-ssl-ca=/ca\n")
         << OptionValues{{"ssl-verify-server-cert", "1"}, {"ssl-ca", "/ca"}};
     QTest::newRow("skip- and disable- turn off")
         << QByteArray("[kivrano]\nskip-ssl\ndisable-ssl-verify-server-cert\n")
         << OptionValues{{"ssl", "0"}, {"ssl-verify-server-cert", "0"}};
-    QTest::newRow("a group line with spaces") << QByteArray("[ kivrano ]\nport=9\n") << OptionValues{{"port", "9"}};
-    QTest::newRow("lines before any group are ignored") << QByteArray("port=1\n") << OptionValues{};
 }
 
-void TestServerOptions::fileSyntax()
+void TestServerOptions::optionValues()
 {
     QFETCH(QByteArray, file);
     QFETCH(OptionValues, expected);
