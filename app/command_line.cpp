@@ -62,6 +62,8 @@ std::optional<int> AnswerCommandLine(int argc, char** argv)
                 asked = argument;
         } else if (argument == kSessionOption && i + 1 < argc) {
             ++i;
+        } else if (argument == "--" && i + 1 == argc) {
+            // The end of the options, with no argument after it.
         } else {
             return Refuse(argument);
         }

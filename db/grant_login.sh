@@ -77,7 +77,7 @@ BEGIN NOT ATOMIC
   END IF;
   IF NOT EXISTS (SELECT 1 FROM information_schema.TABLES
                  WHERE TABLE_SCHEMA = 'MyData' AND TABLE_NAME = 'kivrano_info') THEN
-    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'MyData.kivrano_info does not exist: load db/schema.sql first';
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'MyData.kivrano_info does not exist: load schema.sql, beside this script, first';
   END IF;
   SET @existed = EXISTS (SELECT 1 FROM mysql.global_priv WHERE User = @login AND Host = 'localhost');
   EXECUTE IMMEDIATE CONCAT('CREATE USER IF NOT EXISTS ', QUOTE(@login), '@''localhost'' IDENTIFIED BY ', QUOTE(@password));

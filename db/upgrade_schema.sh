@@ -46,14 +46,14 @@ max_reach=768
 # What the table is.
 exists=$(ask "SELECT COUNT(*) FROM information_schema.TABLES
     WHERE TABLE_SCHEMA = 'MyData' AND TABLE_NAME = 'kivrano_info'") || die "cannot reach the server"
-[ "$exists" = 1 ] || die "MyData.kivrano_info does not exist: load db/schema.sql instead"
+[ "$exists" = 1 ] || die "MyData.kivrano_info does not exist: load schema.sql, beside this script, instead"
 IFS=$'\t' read -r engine row_format page_size < <(ask "SELECT ENGINE, UPPER(ROW_FORMAT), @@innodb_page_size
     FROM information_schema.TABLES WHERE TABLE_SCHEMA = 'MyData' AND TABLE_NAME = 'kivrano_info'") ||
     die "reading the table failed"
 IFS=$'\t' read -r type chars octets charset collation < <(ask "SELECT DATA_TYPE, CHARACTER_MAXIMUM_LENGTH,
     CHARACTER_OCTET_LENGTH, CHARACTER_SET_NAME, COLLATION_NAME FROM information_schema.COLUMNS
     WHERE TABLE_SCHEMA = 'MyData' AND TABLE_NAME = 'kivrano_info' AND COLUMN_NAME = 'Subject'") ||
-    refuse "MyData.kivrano_info has no Subject column." "Load db/schema.sql into a new table and copy the notes over."
+    refuse "MyData.kivrano_info has no Subject column." "Load schema.sql, beside this script, into a new table and copy the notes over."
 case $type in
 char | varchar | tinytext | text | mediumtext | longtext) ;;
 *) refuse "Subject is $type, not text." "Convert it to TEXT: ALTER TABLE MyData.kivrano_info MODIFY Subject TEXT NULL" ;;

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QPixmap>
 
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <span>
@@ -30,6 +32,22 @@ void FallBackToX11()
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
     if (platform.startsWith("wayland") && !platform.contains(';'))
         qputenv("QT_QPA_PLATFORM", platform + ";xcb");
+}
+
+QtMessageHandler g_qtMessages = nullptr;
+
+// Qt ends a program whose display it cannot reach with an abort and advice
+// to reinstall; a desktop program says what is wrong and fails plainly.
+void EndWithoutDisplay(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type != QtFatalMsg) {
+        g_qtMessages(type, context, message);
+        return;
+    }
+    std::fputs("kivrano: no window can be opened: no display answers (see DISPLAY, WAYLAND_DISPLAY "
+               "and QT_QPA_PLATFORM)\n",
+               stderr);
+    std::_Exit(1);
 }
 
 } // namespace
@@ -73,7 +91,9 @@ CWinApp* AfxGetApp()
 int AfxWinMain(int argc, char** argv)
 {
     FallBackToX11();
+    g_qtMessages = qInstallMessageHandler(EndWithoutDisplay);
     QApplication application(argc, argv);
+    qInstallMessageHandler(g_qtMessages);
     if (CWinApp* app = AfxGetApp())
         app->InitInstance();
     return 0;

@@ -56,6 +56,7 @@ refused=(
     "--version --verbose|kivrano: unknown option '--verbose'"
     "notes.txt|kivrano: unexpected argument 'notes.txt'"
     "-session|kivrano: unknown option '-session'"
+    "-- notes.txt|kivrano: unknown option '--'"
 )
 for case in "${refused[@]}"; do
     read -r -a arguments <<<"${case%%|*}"
@@ -72,12 +73,17 @@ code=0
 [ "$code" -eq 1 ] || fail "--version into a full disk exited $code"
 grep -q 'cannot write' "$work/err" || fail "--version into a full disk said: $(cat "$work/err")"
 
-for arguments in "" "-session 10d2f3e8a_1798156800_1"; do
+# Reaching the windowing layer with no display ends in one plain line and
+# status 1, not in Qt's abort.
+for arguments in "" "--" "-session 10d2f3e8a_1798156800_1"; do
     read -r -a arguments <<<"$arguments"
     run "${arguments[@]}"
     grep -q 'could not connect to display' "$work/err" \
         || fail "'${arguments[*]}' did not reach the windowing layer (status $code): $(cat "$work/err")"
     ! grep -q "$usage" "$work/err" || fail "'${arguments[*]}' was refused"
+    [ "$code" -eq 1 ] || fail "'${arguments[*]}' with no display exited $code, not 1"
+    [ "$(tail -n1 "$work/err")" = "kivrano: no window can be opened: no display answers (see DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM)" ] \
+        || fail "'${arguments[*]}' with no display ended with: $(tail -n1 "$work/err")"
 done
 
 exit $status

@@ -32,6 +32,7 @@ $data/icons/hicolor/32x32/apps/kivrano.png
 $data/icons/hicolor/48x48/apps/kivrano.png
 $data/kivrano/db/grant_login.sh
 $data/kivrano/db/schema.sql
+$data/kivrano/db/upgrade_schema.sh
 $data/kivrano/kivrano.chm
 $data/man/man1/kivrano.1.gz
 $data/metainfo/invalid.kivrano.Kivrano.metainfo.xml
@@ -43,10 +44,11 @@ if [ "$installed" != "$expected" ]; then
     diff <(echo "$expected") <(echo "$installed") | grep '^[<>]' >&2 || true
 fi
 
-for program in "$bin/kivrano" "$data/kivrano/db/grant_login.sh"; do
+for program in "$bin/kivrano" "$data/kivrano/db/grant_login.sh" "$data/kivrano/db/upgrade_schema.sh"; do
     [ -x "$program" ] || fail "$program is not executable"
 done
 for pair in db/schema.sql:kivrano/db/schema.sql db/grant_login.sh:kivrano/db/grant_login.sh \
+    db/upgrade_schema.sh:kivrano/db/upgrade_schema.sh \
     dist/kivrano.desktop:applications/kivrano.desktop \
     dist/kivrano.metainfo.xml:metainfo/invalid.kivrano.Kivrano.metainfo.xml \
     dist/copyright:doc/kivrano/copyright; do
