@@ -31,6 +31,12 @@ void PretendLoggedIn(DialogDriver& driver)
         driver.Dialog().GetDlgItem(id)->EnableWindow(TRUE);
 }
 
+void Activate(QWidget* window)
+{
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+}
+
 } // namespace
 
 class TestNotesWindow : public QObject {
@@ -45,6 +51,8 @@ private Q_SLOTS:
     void enterDoesNothing();
     void enterInNotesStartsANewLine();
     void escapeEndsTheDialog();
+    void ctrlTabTypesATab_data();
+    void ctrlTabTypesATab();
     void clearEmptiesNoteAndList();
     void logoutEmptiesEverything();
 };
@@ -150,6 +158,34 @@ void TestNotesWindow::escapeEndsTheDialog()
     QTest::keyClick(driver.Control(IDC_SUBJECT), Qt::Key_Escape);
     QTRY_VERIFY(!driver.Dialog().GetWidget() || !driver.Dialog().GetWidget()->isVisible());
     QVERIFY(driver.TakeBoxes().empty());
+}
+
+void TestNotesWindow::ctrlTabTypesATab_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<int>("next");
+    QTest::newRow("Notes") << IDC_NOTES << IDC_REMARKS;
+    QTest::newRow("Remarks") << IDC_REMARKS << IDC_SAVE;
+}
+
+void TestNotesWindow::ctrlTabTypesATab()
+{
+    QFETCH(int, id);
+    QFETCH(int, next);
+    DialogDriver driver;
+    PretendLoggedIn(driver);
+    Activate(driver.Dialog().GetWidget());
+    QWidget* box = driver.Control(id);
+    box->setFocus();
+    QTest::keyClicks(box, "one");
+    QTest::keyClick(box, Qt::Key_Tab, Qt::ControlModifier);
+    QTest::keyClicks(box, "two");
+    QCOMPARE(driver.Text(id), std::string("one\ttwo"));
+    QVERIFY(box->hasFocus());
+    // Tab alone still moves on.
+    QTest::keyClick(box, Qt::Key_Tab);
+    QCOMPARE(driver.Text(id), std::string("one\ttwo"));
+    QVERIFY(driver.Control(next)->hasFocus());
 }
 
 void TestNotesWindow::clearEmptiesNoteAndList()
