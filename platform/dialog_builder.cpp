@@ -8,6 +8,7 @@
 #include "platform/list_box_widget.h"
 #include "platform/menu.h"
 #include "platform/note_text_edit.h"
+#include "platform/qt/keyboard_move.h"
 #include "platform/qt_bridge.h"
 #include "platform/resources.h"
 #include "platform/win_app.h"
@@ -231,7 +232,8 @@ CMenu StandardSystemMenu(unsigned style)
     CMenu menu;
     if (minimizable)
         menu.AppendMenu(MF_STRING | MF_GRAYED, SC_RESTORE, "&Restore");
-    menu.AppendMenu(MF_STRING, SC_MOVE, "&Move");
+    // Where only the compositor places windows, the program cannot move one.
+    menu.AppendMenu(MF_STRING | (CanPlaceWindows() ? 0 : MF_GRAYED), SC_MOVE, "&Move");
     if (minimizable) {
         // The frame is fixed and there is no maximise box.
         menu.AppendMenu(MF_STRING | MF_GRAYED, SC_SIZE, "&Size");

@@ -1,0 +1,59 @@
+#include "platform/qt/window_placement.h"
+
+#include <QWidget>
+
+#include <algorithm>
+
+namespace {
+
+int Covered(const QRect& rect, const QRect& owner)
+{
+    const QRect common = rect.intersected(owner);
+    return common.isEmpty() ? 0 : common.width() * common.height();
+}
+
+} // namespace
+
+QMargins FrameMargins(const QWidget& window)
+{
+    const QRect inside = window.geometry();
+    const QRect frame = window.frameGeometry();
+    return QMargins(inside.left() - frame.left(), inside.top() - frame.top(), frame.right() - inside.right(),
+                    frame.bottom() - inside.bottom());
+}
+
+QRect KeptInside(QRect rect, const QRect& area)
+{
+    rect.moveLeft(std::max(area.left(), std::min(rect.left(), area.right() - rect.width() + 1)));
+    rect.moveTop(std::max(area.top(), std::min(rect.top(), area.bottom() - rect.height() + 1)));
+    return rect;
+}
+
+// What a frame covers of the owner is its overlap across times its overlap
+// down, so the least is had at the least of each: flush against a side of
+// the owner or, where the screen has no room for that, against the screen's
+// edge on that side. Of the places that cover equally little, one level
+// with the owner comes first, to its right, left, below, above; then the
+// corners.
+QRect BesideOrOver(const QSize& size, const QRect& owner, const QRect& area)
+{
+    const int right = owner.right() + 1;
+    const int left = owner.left() - size.width();
+    const int level = owner.center().x() - size.width() / 2;
+    const int below = owner.bottom() + 1;
+    const int above = owner.top() - size.height();
+    const int middle = owner.center().y() - size.height() / 2;
+    const QPoint places[] = {{right, middle}, {left, middle}, {level, below}, {level, above},
+                             {right, below},  {left, below},  {right, above}, {left, above}};
+    QRect best;
+    int bestCovered = 0;
+    for (const QPoint& place : places) {
+        const QRect rect = KeptInside(QRect(place, size), area);
+        const int covered = Covered(rect, owner);
+        if (best.isNull() || covered < bestCovered) {
+            best = rect;
+            bestCovered = covered;
+        }
+    }
+    return best;
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+// Where the program's windows open and how far they may go, for the
+// layer's own sources only.
+
+#include <QMargins>
+#include <QRect>
+
+class QWidget;
+
+// The frame a window manager put around the window's inside; none before
+// the window is framed, and none without a window manager.
+QMargins FrameMargins(const QWidget& window);
+
+// The rectangle moved as little as it takes to lie inside area; one larger
+// than area keeps its top left corner inside.
+QRect KeptInside(QRect rect, const QRect& area);
+
+// A frame of this size inside area, covering as little of owner as area
+// allows: beside it where there is room, over it only as far as it must.
+QRect BesideOrOver(const QSize& size, const QRect& owner, const QRect& area);
