@@ -20,14 +20,14 @@ public:
     HelpViewer();
 
     // Shows the file's default topic and brings the window to the front;
-    // when it opens, it opens centred over `over`.
+    // when it opens, it opens beside `over` where the screen has room.
     void ShowHelp(std::unique_ptr<ChmFile> file, const QWidget* over);
 
 protected:
     bool event(QEvent* event) override;
 
 private:
-    void CentreOver(const QWidget& over);
+    void PlaceBeside(const QWidget& over);
     void StayUsableBesideModal();
 
     HelpBrowser* m_browser;

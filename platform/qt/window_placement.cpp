@@ -1,5 +1,7 @@
 #include "platform/qt/window_placement.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 
 #include <algorithm>
@@ -27,6 +29,16 @@ QRect KeptInside(QRect rect, const QRect& area)
     rect.moveLeft(std::max(area.left(), std::min(rect.left(), area.right() - rect.width() + 1)));
     rect.moveTop(std::max(area.top(), std::min(rect.top(), area.bottom() - rect.height() + 1)));
     return rect;
+}
+
+QRect CentredOver(const QSize& inside, const QWidget* owner)
+{
+    const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+    const QRect area = screen->availableGeometry();
+    const QMargins frame = owner ? FrameMargins(*owner) : QMargins();
+    QRect placed(QPoint(0, 0), inside);
+    placed.moveCenter(owner ? owner->geometry().center() : area.center());
+    return KeptInside(placed.marginsAdded(frame), area).marginsRemoved(frame);
 }
 
 // What a frame covers of the owner is its overlap across times its overlap

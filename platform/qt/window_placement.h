@@ -16,6 +16,14 @@ QMargins FrameMargins(const QWidget& window);
 // than area keeps its top left corner inside.
 QRect KeptInside(QRect rect, const QRect& area);
 
+// Where a window with an inside of this size opens: centred over its
+// owner, or on the screen without one, and whole on that screen however far
+// off it the owner is. The inside is placed, not the frame: a new window's
+// frame is not known before it shows, and under a window manager the frame
+// would land where the inside was meant to be; the owner's frame stands
+// for the window's own.
+QRect CentredOver(const QSize& inside, const QWidget* owner);
+
 // A frame of this size inside area, covering as little of owner as area
 // allows: beside it where there is room, over it only as far as it must.
 QRect BesideOrOver(const QSize& size, const QRect& owner, const QRect& area);

@@ -67,6 +67,13 @@ QStringList Labels(QWidget* window)
     return texts;
 }
 
+void MoveCentre(QWidget* window, const QPoint& centre)
+{
+    QRect placed = window->geometry();
+    placed.moveCenter(centre);
+    window->move(placed.topLeft());
+}
+
 void Activate(QWidget* window)
 {
     window->activateWindow();
@@ -89,9 +96,12 @@ private Q_SLOTS:
     void f1OpensHelpWithoutModifiers();
     void f1OpensHelpOnEveryPress();
     void f1WhileTheAboutBoxIsOpen();
-    void helpOpensOverTheDialog_data();
-    void helpOpensOverTheDialog();
+    void helpOpensBesideTheDialog_data();
+    void helpOpensBesideTheDialog();
+    void aboutOpensWholeOnTheScreen_data();
+    void aboutOpensWholeOnTheScreen();
     void secondF1RaisesHelpWhereItIs();
+    void helpClosesByKey();
     void missingHelpFileShowsNothing();
 };
 
@@ -242,7 +252,7 @@ void TestAboutHelp::f1WhileTheAboutBoxIsOpen()
     QVERIFY(shownWithAboutOpen);
 }
 
-void TestAboutHelp::helpOpensOverTheDialog_data()
+void TestAboutHelp::helpOpensBesideTheDialog_data()
 {
     // Where the dialog's centre is, as a fraction of the screen.
     QTest::addColumn<QPointF>("dialogCentre");
@@ -251,33 +261,60 @@ void TestAboutHelp::helpOpensOverTheDialog_data()
     QTest::newRow("off the bottom right") << QPointF(0.95, 0.95);
 }
 
-void TestAboutHelp::helpOpensOverTheDialog()
+void TestAboutHelp::helpOpensBesideTheDialog()
 {
     QFETCH(QPointF, dialogCentre);
     HideHelp();
     DialogDriver driver;
     QWidget* dialog = driver.Dialog().GetWidget();
     const QRect screen = dialog->screen()->availableGeometry();
-    QRect placed = dialog->geometry();
-    placed.moveCenter(QPoint(screen.left() + int(screen.width() * dialogCentre.x()),
-                             screen.top() + int(screen.height() * dialogCentre.y())));
-    dialog->move(placed.topLeft());
+    MoveCentre(dialog, QPoint(screen.left() + int(screen.width() * dialogCentre.x()),
+                              screen.top() + int(screen.height() * dialogCentre.y())));
     Activate(dialog);
     QTest::keyClick(driver.Control(IDC_LOGINID), Qt::Key_F1);
     QVERIFY(HelpShown());
     const QRect help = HelpViewer()->frameGeometry();
     QVERIFY2(screen.contains(help), qPrintable(QString("help at %1,%2 %3x%4 leaves the screen")
                                                    .arg(help.x()).arg(help.y()).arg(help.width()).arg(help.height())));
-    // Centred over the dialog, as far as the screen's edges allow.
-    QRect wanted(QPoint(), help.size());
-    wanted.moveCenter(dialog->geometry().center());
-    if (screen.contains(wanted)) {
-        const QPoint offCentre = help.center() - dialog->geometry().center();
-        QVERIFY2(offCentre.manhattanLength() <= 2,
-                 qPrintable(QString("help is %1,%2 off centre").arg(offCentre.x()).arg(offCentre.y())));
-    } else {
-        QVERIFY(help.intersects(dialog->frameGeometry()));
-    }
+    // It covers no more of the dialog than it must: no other place on the
+    // screen covers less.
+    const QRect owner = dialog->frameGeometry();
+    const auto covered = [&owner](const QRect& rect) {
+        const QRect common = rect.intersected(owner);
+        return common.isEmpty() ? 0 : common.width() * common.height();
+    };
+    for (int x = screen.left(); x + help.width() - 1 <= screen.right(); ++x)
+        for (int y = screen.top(); y + help.height() - 1 <= screen.bottom(); ++y)
+            if (covered(QRect(QPoint(x, y), help.size())) < covered(help))
+                QFAIL(qPrintable(QString("help at %1,%2 would cover less of the dialog").arg(x).arg(y)));
+}
+
+void TestAboutHelp::aboutOpensWholeOnTheScreen_data()
+{
+    QTest::addColumn<QPointF>("dialogCentre");
+    QTest::newRow("off the left") << QPointF(0.0, 0.5);
+    QTest::newRow("off the right") << QPointF(1.0, 0.5);
+    QTest::newRow("off the top") << QPointF(0.5, 0.0);
+    QTest::newRow("off the bottom right") << QPointF(1.0, 1.0);
+}
+
+void TestAboutHelp::aboutOpensWholeOnTheScreen()
+{
+    QFETCH(QPointF, dialogCentre);
+    DialogDriver driver;
+    QWidget* dialog = driver.Dialog().GetWidget();
+    const QRect screen = dialog->screen()->availableGeometry();
+    MoveCentre(dialog, QPoint(screen.left() + int(screen.width() * dialogCentre.x()),
+                              screen.top() + int(screen.height() * dialogCentre.y())));
+    QRect about;
+    QVERIFY(WhileModal(
+        dialog, [&] { static_cast<CWnd&>(driver.Dialog()).OnSysCommand(IDM_ABOUTBOX, 0); },
+        [&](QWidget* box) {
+            about = box->frameGeometry();
+            static_cast<QDialog*>(box)->accept();
+        }));
+    QVERIFY2(screen.contains(about), qPrintable(QString("About at %1,%2 %3x%4 leaves the screen")
+                                                    .arg(about.x()).arg(about.y()).arg(about.width()).arg(about.height())));
 }
 
 void TestAboutHelp::secondF1RaisesHelpWhereItIs()
@@ -296,6 +333,19 @@ void TestAboutHelp::secondF1RaisesHelpWhereItIs()
     QTest::keyClick(driver.Control(IDC_LOGINID), Qt::Key_F1);
     QVERIFY(QTest::qWaitForWindowActive(help));
     QCOMPARE(help->pos(), aside);
+}
+
+void TestAboutHelp::helpClosesByKey()
+{
+    HideHelp();
+    DialogDriver driver;
+    Activate(driver.Dialog().GetWidget());
+    QTest::keyClick(driver.Control(IDC_LOGINID), Qt::Key_F1);
+    QVERIFY(HelpShown());
+    Activate(HelpViewer());
+    // Without a window manager there is no title bar to close it by.
+    QTest::keyClick(HelpViewer(), Qt::Key_W, Qt::ControlModifier);
+    QVERIFY(!HelpShown());
 }
 
 void TestAboutHelp::missingHelpFileShowsNothing()

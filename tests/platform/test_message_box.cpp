@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -12,6 +13,7 @@ class TestMessageBox : public QObject {
 private Q_SLOTS:
     void showsTheRealBox_data();
     void showsTheRealBox();
+    void opensWholeOnTheOwnersScreen();
 };
 
 void TestMessageBox::showsTheRealBox_data()
@@ -46,6 +48,26 @@ void TestMessageBox::showsTheRealBox()
     });
     QCOMPARE(ShowMessageBox(&owner, text, "Save/Update Query Error!", type), 1);
     QVERIFY(seen);
+}
+
+void TestMessageBox::opensWholeOnTheOwnersScreen()
+{
+    // An owner most of the way off the screen's bottom right corner.
+    QWidget owner;
+    owner.resize(700, 540);
+    const QRect screen = owner.screen()->availableGeometry();
+    owner.move(screen.bottomRight() - QPoint(150, 100));
+    owner.show();
+    QRect shown;
+    QTimer::singleShot(0, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        QVERIFY(box);
+        shown = box->frameGeometry();
+        box->close();
+    });
+    ShowMessageBox(&owner, "Record Added!", "Query Success!", MB_OK | MB_ICONEXCLAMATION);
+    QVERIFY2(screen.contains(shown), qPrintable(QString("the box at %1,%2 %3x%4 leaves the screen")
+                                                    .arg(shown.x()).arg(shown.y()).arg(shown.width()).arg(shown.height())));
 }
 
 QTEST_MAIN(TestMessageBox)
