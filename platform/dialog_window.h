@@ -27,6 +27,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    void PopUpFocusedMenu();
     void PopUpSystemMenuByKey();
 
     CDialog& m_owner;

@@ -87,6 +87,8 @@ class TestAboutHelp : public QObject {
 
 private Q_SLOTS:
     void systemMenuEndsWithAbout();
+    void shiftF10OpensTheFocusedControlsMenu_data();
+    void shiftF10OpensTheFocusedControlsMenu();
     void aboutForItsIdsOnly_data();
     void aboutForItsIdsOnly();
     void aboutBoxShowsItsTexts();
@@ -115,6 +117,46 @@ void TestAboutHelp::systemMenuEndsWithAbout()
     QCOMPARE(menu->GetMenuState(count - 2) & MF_SEPARATOR, MF_SEPARATOR);
     QCOMPARE(menu->GetMenuItemID(count - 1), 0x0010u);
     QCOMPARE(menu->GetMenuString(count - 1).str(), std::string("&About kivrano..."));
+}
+
+void TestAboutHelp::shiftF10OpensTheFocusedControlsMenu_data()
+{
+    // A box has its edit menu; a control with none of its own opens the
+    // window's, which ends with About.
+    const QStringList edit{"Undo", "Cut", "Copy", "Paste", "Delete", "Select All"};
+    const QStringList window{"Move", "Close", "About kivrano..."};
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QStringList>("entries");
+    QTest::newRow("Login ID box") << IDC_LOGINID << edit;
+    QTest::newRow("Notes box") << IDC_NOTES << edit;
+    QTest::newRow("Login button") << IDC_LOGIN << window;
+    QTest::newRow("subject list") << IDC_SUBJECTLIST << window;
+}
+
+void TestAboutHelp::shiftF10OpensTheFocusedControlsMenu()
+{
+    QFETCH(int, id);
+    QFETCH(QStringList, entries);
+    DialogDriver driver;
+    Activate(driver.Dialog().GetWidget());
+    QWidget* control = driver.Control(id);
+    control->setFocus();
+    QStringList shown;
+    QTimer poll;
+    poll.callOnTimeout([&] {
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            // As the menu reads them: no access key marks, no shortcuts.
+            for (const QAction* action : popup->actions())
+                shown << action->text().remove(u'&').section(u'\t', 0, 0);
+            popup->close();
+        }
+    });
+    poll.start(20);
+    QTest::keyClick(control, Qt::Key_F10, Qt::ShiftModifier);
+    QTRY_VERIFY(!shown.isEmpty());
+    for (const QString& entry : entries)
+        QVERIFY2(shown.contains(entry), qPrintable(shown.join(", ")));
+    QVERIFY(driver.TakeBoxes().empty());
 }
 
 void TestAboutHelp::aboutForItsIdsOnly_data()
