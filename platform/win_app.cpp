@@ -33,6 +33,16 @@ void FallBackToX11()
         qputenv("QT_QPA_PLATFORM", platform + ";xcb");
 }
 
+// A GTK platform theme (QT_QPA_PLATFORMTHEME=gtk3) starts GTK inside the
+// program, and GTK its own accessibility bridge, which registers a second,
+// empty application beside the one Qt's bridge serves: screen readers would
+// meet the program twice. The program shows no GTK window, so the bridge
+// stays out; it reads this as GTK starts, when the theme loads.
+void KeepGtkAccessibilityOut()
+{
+    qputenv("NO_AT_BRIDGE", "1");
+}
+
 } // namespace
 
 CWinApp::CWinApp(const ResourceTable& resources) : m_resources(resources)
@@ -74,6 +84,7 @@ CWinApp* AfxGetApp()
 int AfxWinMain(int argc, char** argv)
 {
     FallBackToX11();
+    KeepGtkAccessibilityOut();
     QApplication application(argc, argv);
     InstallHelpKeyFilter();
     if (CWinApp* app = AfxGetApp())
