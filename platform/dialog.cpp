@@ -36,6 +36,7 @@ BOOL CDialog::CreateWindowFromTemplate()
 
     // A template placed at 0,0 is centred over its owner, or on the screen.
     m_window->setGeometry(CentredOver(m_window->size(), ownerWidget));
+    SettleWhenFramed(*m_window);
 
     m_endCode = 0;
     if (OnInitDialog()) {

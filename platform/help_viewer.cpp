@@ -79,7 +79,8 @@ void HelpViewer::ShowHelp(std::unique_ptr<ChmFile> file, const QWidget* over)
 // windows, and with none it would open in the screen's corner. Beside
 // `over`, the notes window stays in view to try what help says; the frame
 // stays on the screen `over` is on. Help's own frame is known once it has
-// been shown; until then, `over`'s stands for it.
+// been shown; until then, `over`'s stands for it, though help's can be
+// deeper, since help can be resized.
 void HelpViewer::PlaceBeside(const QWidget& over)
 {
     QMargins frame = FrameMargins(*this);
@@ -87,6 +88,7 @@ void HelpViewer::PlaceBeside(const QWidget& over)
         frame = FrameMargins(over);
     const QRect outer = BesideOrOver(size().grownBy(frame), over.frameGeometry(), over.screen()->availableGeometry());
     setGeometry(outer.marginsRemoved(frame));
+    SettleWhenFramed(*this);
 }
 
 bool HelpViewer::event(QEvent* event)

@@ -37,6 +37,7 @@ protected:
         // The box has its size once Qt has laid it out for showing.
         QMessageBox::showEvent(event);
         setGeometry(CentredOver(size(), parentWidget()));
+        SettleWhenFramed(*this);
     }
 };
 

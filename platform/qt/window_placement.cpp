@@ -1,12 +1,42 @@
 #include "platform/qt/window_placement.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 
 namespace {
+
+// Lives until the window's frame is known: a window manager frames a
+// window as it maps it, and may leave the inside where it was asked to be,
+// so that nothing moves; by the time it hands the window the keyboard, the
+// frame is there. Without a window manager there never is one.
+class FramedWatch : public QObject {
+public:
+    explicit FramedWatch(QWidget& window) : QObject(&window), m_window(window) { window.installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        const QMargins frame = FrameMargins(m_window);
+        const bool framed = event->type() == QEvent::Move && !frame.isNull();
+        if (framed || event->type() == QEvent::WindowActivate) {
+            const QRect outer = m_window.geometry().marginsAdded(frame);
+            const QRect kept = KeptInside(outer, m_window.screen()->availableGeometry());
+            if (kept != outer)
+                m_window.move(kept.topLeft());
+            m_window.removeEventFilter(this);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QWidget& m_window;
+};
 
 int Covered(const QRect& rect, const QRect& owner)
 {
@@ -18,10 +48,17 @@ int Covered(const QRect& rect, const QRect& owner)
 
 QMargins FrameMargins(const QWidget& window)
 {
-    const QRect inside = window.geometry();
-    const QRect frame = window.frameGeometry();
-    return QMargins(inside.left() - frame.left(), inside.top() - frame.top(), frame.right() - inside.right(),
-                    frame.bottom() - inside.bottom());
+    // The window's own word, as a widget hears of its frame only when it
+    // moves. Not asked before the window shows: Qt 6.4 on X11 then does not
+    // give the window the keyboard as it shows (seen without a window
+    // manager), and there is no frame yet anyway.
+    const QWindow* handle = window.windowHandle();
+    return handle && window.isVisible() ? handle->frameMargins() : QMargins();
+}
+
+void SettleWhenFramed(QWidget& window)
+{
+    new FramedWatch(window);
 }
 
 QRect KeptInside(QRect rect, const QRect& area)

@@ -24,6 +24,11 @@ QRect KeptInside(QRect rect, const QRect& area);
 // for the window's own.
 QRect CentredOver(const QSize& inside, const QWidget* owner);
 
+// Once a window manager has framed the window, moves it back whole onto
+// its screen if the frame it was placed by (its owner's) was a guess that
+// fell short. Call after placing it, before it shows.
+void SettleWhenFramed(QWidget& window);
+
 // A frame of this size inside area, covering as little of owner as area
 // allows: beside it where there is room, over it only as far as it must.
 QRect BesideOrOver(const QSize& size, const QRect& owner, const QRect& area);

@@ -368,6 +368,7 @@ void TestAboutHelp::secondF1RaisesHelpWhereItIs()
     QTest::keyClick(driver.Control(IDC_LOGINID), Qt::Key_F1);
     QVERIFY(HelpShown());
     QWidget* help = HelpViewer();
+    QVERIFY(QTest::qWaitForWindowActive(help));
     // The user moves help aside and goes back to the dialog.
     const QPoint aside = help->pos() + QPoint(40, 30);
     help->move(aside);
