@@ -10,8 +10,15 @@ set -euo pipefail
 binary=$1 source_dir=$2 theme=${3:-}
 
 if [ -z "${KIVRANO_PRIVATE_BUS:-}" ]; then
-    # The accessibility bus is started on demand by the session bus.
-    KIVRANO_PRIVATE_BUS=1 exec dbus-run-session -- bash "$0" "$@"
+    # The accessibility bus is started on demand by the session bus, and
+    # leaves its socket in the runtime folder (else in HOME's cache): one of
+    # this run's own, so that two runs side by side do not take each
+    # other's.
+    runtime=$(mktemp -d)
+    status=0
+    XDG_RUNTIME_DIR=$runtime KIVRANO_PRIVATE_BUS=1 dbus-run-session -- bash "$0" "$@" || status=$?
+    rm -rf -- "$runtime"
+    exit "$status"
 fi
 
 work=$(mktemp -d)
