@@ -12,9 +12,9 @@ namespace {
 
 constexpr int kStep = 10;
 
-// Watches every event of the program while the move lasts: the window may
-// not be the one with the keyboard focus's widget, and a key the window
-// does not take must not reach anything else either.
+// Sees every event of the program while the move lasts: keys arrive at
+// whichever control has the focus, and none may reach it, nor fire a
+// shortcut.
 class KeyboardMove : public QObject {
 public:
     explicit KeyboardMove(QWidget& window) : QObject(&window), m_window(window), m_start(window.pos()), m_at(m_start)

@@ -21,16 +21,15 @@ public:
 protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
-        const QMargins frame = FrameMargins(m_window);
-        const bool framed = event->type() == QEvent::Move && !frame.isNull();
-        if (framed || event->type() == QEvent::WindowActivate) {
-            const QRect outer = m_window.geometry().marginsAdded(frame);
-            const QRect kept = KeptInside(outer, m_window.screen()->availableGeometry());
-            if (kept != outer)
-                m_window.move(kept.topLeft());
-            m_window.removeEventFilter(this);
-            deleteLater();
-        }
+        const bool framed = event->type() == QEvent::Move && !FrameMargins(m_window).isNull();
+        if (!framed && event->type() != QEvent::WindowActivate)
+            return false;
+        const QRect outer = m_window.geometry().marginsAdded(FrameMargins(m_window));
+        const QRect kept = KeptInside(outer, m_window.screen()->availableGeometry());
+        if (kept != outer)
+            m_window.move(kept.topLeft());
+        m_window.removeEventFilter(this);
+        deleteLater();
         return false;
     }
 

@@ -74,12 +74,6 @@ void MoveCentre(QWidget* window, const QPoint& centre)
     window->move(placed.topLeft());
 }
 
-void Activate(QWidget* window)
-{
-    window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window));
-}
-
 } // namespace
 
 class TestAboutHelp : public QObject {

@@ -33,12 +33,6 @@ void PretendLoggedIn(DialogDriver& driver)
         driver.Dialog().GetDlgItem(id)->EnableWindow(TRUE);
 }
 
-void Activate(QWidget* window)
-{
-    window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window));
-}
-
 } // namespace
 
 class TestNotesWindow : public QObject {
