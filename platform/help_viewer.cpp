@@ -83,21 +83,30 @@ void HelpViewer::ShowHelp(std::unique_ptr<ChmFile> file, const QWidget* over)
 // deeper, since help can be resized.
 void HelpViewer::PlaceBeside(const QWidget& over)
 {
-    QMargins frame = FrameMargins(*this);
-    if (frame.isNull())
-        frame = FrameMargins(over);
+    const QMargins frame = m_frame.isNull() ? FrameMargins(over) : m_frame;
     const QRect outer = BesideOrOver(size().grownBy(frame), over.frameGeometry(), over.screen()->availableGeometry());
     setGeometry(outer.marginsRemoved(frame));
-    SettleWhenFramed(*this);
+    if (m_frame.isNull())
+        SettleWhenFramed(*this);
 }
 
 bool HelpViewer::event(QEvent* event)
 {
     const bool handled = QWidget::event(event);
-    // A modal dialog is being shown while help is up: step out of its way
-    // at once, so that no click meant for help is lost.
-    if (event->type() == QEvent::WindowBlocked)
+    switch (event->type()) {
+    case QEvent::WindowBlocked:
+        // A modal dialog is being shown while help is up: step out of its
+        // way at once, so that no click meant for help is lost.
         StayUsableBesideModal();
+        break;
+    case QEvent::WindowActivate:
+        // Framed by now, if a window manager frames it; a hidden window's
+        // frame is gone, and the next is the same.
+        m_frame = FrameMargins(*this);
+        break;
+    default:
+        break;
+    }
     return handled;
 }
 

@@ -30,6 +30,8 @@ private:
     void PlaceBeside(const QWidget& over);
     void StayUsableBesideModal();
 
+    // The frame a window manager gave help when last it was up; none before.
+    QMargins m_frame;
     HelpBrowser* m_browser;
     QAction* m_back;
     QAction* m_forward;
