@@ -54,7 +54,7 @@ int ShowMessageBox(QWidget* owner, const std::string& text, const std::string& c
         return Hook()({text, caption, type});
 
     OwnedMessageBox box(IconFor(type), QString::fromStdString(caption), QString::fromStdString(text),
-                    QMessageBox::Ok, owner);
+                        QMessageBox::Ok, owner);
     // Server error texts are shown as they come, never read as markup.
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(owner ? Qt::WindowModal : Qt::ApplicationModal);

@@ -1,3 +1,4 @@
+#include "covered_area.h"
 #include "dialog_driver.h"
 
 #include <QApplication>
@@ -315,14 +316,7 @@ void TestAboutHelp::helpOpensBesideTheDialog()
     // It covers no more of the dialog than it must: no other place on the
     // screen covers less.
     const QRect owner = dialog->frameGeometry();
-    const auto covered = [&owner](const QRect& rect) {
-        const QRect common = rect.intersected(owner);
-        return common.isEmpty() ? 0 : common.width() * common.height();
-    };
-    for (int x = screen.left(); x + help.width() - 1 <= screen.right(); ++x)
-        for (int y = screen.top(); y + help.height() - 1 <= screen.bottom(); ++y)
-            if (covered(QRect(QPoint(x, y), help.size())) < covered(help))
-                QFAIL(qPrintable(QString("help at %1,%2 would cover less of the dialog").arg(x).arg(y)));
+    QCOMPARE(Covered(help, owner), LeastCovered(help.size(), owner, screen));
 }
 
 void TestAboutHelp::aboutOpensWholeOnTheScreen_data()

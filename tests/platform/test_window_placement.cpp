@@ -1,29 +1,8 @@
 #include "platform/qt/window_placement.h"
 
+#include "covered_area.h"
+
 #include <QTest>
-
-#include <algorithm>
-
-namespace {
-
-long long Covered(const QRect& rect, const QRect& owner)
-{
-    const QRect common = rect.intersected(owner);
-    return common.isEmpty() ? 0 : static_cast<long long>(common.width()) * common.height();
-}
-
-// The least any frame of this size inside area can cover of owner, found
-// by trying every place.
-long long LeastCovered(const QSize& size, const QRect& owner, const QRect& area)
-{
-    long long least = Covered(QRect(area.topLeft(), size), owner);
-    for (int x = area.left(); x + size.width() - 1 <= area.right(); ++x)
-        for (int y = area.top(); y + size.height() - 1 <= area.bottom(); ++y)
-            least = std::min(least, Covered(QRect(QPoint(x, y), size), owner));
-    return least;
-}
-
-} // namespace
 
 class TestWindowPlacement : public QObject {
     Q_OBJECT
