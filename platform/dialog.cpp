@@ -5,11 +5,9 @@
 #include "platform/qt/dialog_builder.h"
 #include "platform/qt/dialog_window.h"
 #include "platform/qt/help_key_filter.h"
+#include "platform/qt/window_placement.h"
 #include "platform/resources.h"
 #include "platform/win_app.h"
-
-#include <QGuiApplication>
-#include <QScreen>
 
 CDialog::CDialog(UINT templateId, CWnd* parent) : m_templateId(templateId), m_parent(parent) {}
 
@@ -38,13 +36,8 @@ BOOL CDialog::CreateWindowFromTemplate()
         SetSystemMenu(StandardSystemMenu(dialogTemplate->style));
 
     // A template placed at 0,0 is centred over its owner, or on the screen.
-    // The inside is placed, not the frame: a new window's frame is not
-    // known before it shows, and under a window manager the frame would
-    // land where the inside was meant to be.
-    const QRect area = ownerWidget ? ownerWidget->geometry() : QGuiApplication::primaryScreen()->availableGeometry();
-    QRect inside(QPoint(0, 0), m_window->size());
-    inside.moveCenter(area.center());
-    m_window->setGeometry(inside);
+    m_window->setGeometry(CentredOver(m_window->size(), ownerWidget));
+    SettleWhenFramed(*m_window);
 
     m_endCode = 0;
     if (OnInitDialog()) {

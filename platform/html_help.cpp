@@ -54,7 +54,7 @@ HWND HtmlHelp(HWND, const char* pszFile, UINT uCommand, DWORD_PTR)
     std::unique_ptr<ChmFile> file = ChmFile::Open(path);
     if (!file || file->DefaultTopic().isEmpty() || !file->Read(file->DefaultTopic()))
         return nullptr;
-    // Help opens over the program's window, where the user pressed F1.
+    // Help opens beside the program's window, where the user pressed F1.
     CWinApp* app = AfxGetApp();
     const QWidget* mainWindow = app && app->m_pMainWnd ? app->m_pMainWnd->GetWidget() : nullptr;
     HelpViewer* viewer = Viewer();

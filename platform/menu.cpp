@@ -1,5 +1,6 @@
 #include "platform/menu.h"
 
+#include "platform/qt/keyboard_move.h"
 #include "platform/resources.h"
 
 BOOL CMenu::AppendMenu(UINT flags, UINT id, const char* text)
@@ -38,7 +39,8 @@ CMenu StandardSystemMenu(unsigned style)
     CMenu menu;
     if (minimizable)
         menu.AppendMenu(MF_STRING | MF_GRAYED, SC_RESTORE, "&Restore");
-    menu.AppendMenu(MF_STRING, SC_MOVE, "&Move");
+    // Where only the compositor places windows, the program cannot move one.
+    menu.AppendMenu(MF_STRING | (CanPlaceWindows() ? 0 : MF_GRAYED), SC_MOVE, "&Move");
     if (minimizable) {
         // The frame is fixed and there is no maximise box.
         menu.AppendMenu(MF_STRING | MF_GRAYED, SC_SIZE, "&Size");

@@ -1,5 +1,7 @@
 #include "platform/message_box.h"
 
+#include "platform/qt/window_placement.h"
+
 #include <QMessageBox>
 
 namespace {
@@ -22,6 +24,23 @@ QMessageBox::Icon IconFor(UINT type)
     }
 }
 
+// Qt centres a box over its owner and keeps it on the owner's screen, but
+// for the frame's right and bottom edges; placed here, it opens whole on
+// that screen.
+class OwnedMessageBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        // The box has its size once Qt has laid it out for showing.
+        QMessageBox::showEvent(event);
+        setGeometry(CentredOver(size(), parentWidget()));
+        SettleWhenFramed(*this);
+    }
+};
+
 } // namespace
 
 void SetMessageBoxHook(MessageBoxHook hook)
@@ -34,8 +53,8 @@ int ShowMessageBox(QWidget* owner, const std::string& text, const std::string& c
     if (Hook())
         return Hook()({text, caption, type});
 
-    QMessageBox box(IconFor(type), QString::fromStdString(caption), QString::fromStdString(text),
-                    QMessageBox::Ok, owner);
+    OwnedMessageBox box(IconFor(type), QString::fromStdString(caption), QString::fromStdString(text),
+                        QMessageBox::Ok, owner);
     // Server error texts are shown as they come, never read as markup.
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(owner ? Qt::WindowModal : Qt::ApplicationModal);

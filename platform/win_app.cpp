@@ -50,6 +50,16 @@ void EndWithoutDisplay(QtMsgType type, const QMessageLogContext& context, const 
     std::_Exit(1);
 }
 
+// A GTK platform theme (QT_QPA_PLATFORMTHEME=gtk3) starts GTK inside the
+// program, and GTK its own accessibility bridge, which registers a second,
+// empty application beside the one Qt's bridge serves: screen readers would
+// meet the program twice. The program shows no GTK window, so the bridge
+// stays out; it reads this as GTK starts, when the theme loads.
+void KeepGtkAccessibilityOut()
+{
+    qputenv("NO_AT_BRIDGE", "1");
+}
+
 } // namespace
 
 CWinApp::CWinApp(const ResourceTable& resources) : m_resources(resources)
@@ -91,6 +101,7 @@ CWinApp* AfxGetApp()
 int AfxWinMain(int argc, char** argv)
 {
     FallBackToX11();
+    KeepGtkAccessibilityOut();
     g_qtMessages = qInstallMessageHandler(EndWithoutDisplay);
     QApplication application(argc, argv);
     qInstallMessageHandler(g_qtMessages);

@@ -1,11 +1,11 @@
 #include "platform/wnd.h"
 
 #include "platform/message_box.h"
+#include "platform/qt/keyboard_move.h"
 #include "platform/qt/qt_bridge.h"
 #include "platform/rect.h"
 
 #include <QWidget>
-#include <QWindow>
 
 CWnd::CWnd() = default;
 CWnd::~CWnd() = default;
@@ -148,8 +148,7 @@ void CWnd::OnSysCommand(UINT id, LPARAM)
         m_widget->showNormal();
         break;
     case SC_MOVE:
-        if (QWindow* window = m_widget->windowHandle())
-            window->startSystemMove();
+        StartKeyboardMove(*m_widget->window());
         break;
     default:
         // Sizing and maximising do not apply to a fixed frame.

@@ -28,6 +28,9 @@ packages=(
     # reads the window through.
     fonts-noto-core fonts-noto-cjk fonts-noto-color-emoji
     at-spi2-core dbus python3-pyatspi gir1.2-atspi-2.0
+    # The same test runs under GTK's platform theme, as GNOME users run Qt
+    # programs.
+    qt6-gtk-platformtheme
 )
 # Locales the tests sort under, generated the Debian way so that an upgrade
 # of the locales package keeps them.

@@ -7,6 +7,7 @@
 
 #include <QCloseEvent>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -44,21 +45,30 @@ DialogWindow::DialogWindow(CWnd& owner, const DialogTemplate& dialogTemplate, QW
     setSizeGripEnabled(false);
 
     if (dialogTemplate.style & WS_SYSMENU) {
-        // Window managers keep Alt+Space for their own menu; the menu key
-        // and Shift+F10 are what a Linux user tries next. They open this
-        // window's menu from any control, in place of an edit box's own.
-        const QKeySequence keys[] = {Qt::ALT | Qt::Key_Space, Qt::SHIFT | Qt::Key_F10, Qt::Key_Menu};
-        for (const QKeySequence& key : keys) {
-            auto* shortcut = new QShortcut(key, this);
-            connect(shortcut, &QShortcut::activated, this, &DialogWindow::PopUpSystemMenuByKey);
-        }
+        // Window managers mostly keep Alt+Space for their own menu.
+        auto* systemMenuKey = new QShortcut(Qt::ALT | Qt::Key_Space, this);
+        connect(systemMenuKey, &QShortcut::activated, this, &DialogWindow::PopUpSystemMenuByKey);
     }
+    // Shift+F10 asks the focused control for its menu, as the menu key
+    // does; a control with none of its own passes the request on to this
+    // window, whose menu it then opens.
+    auto* menuKey = new QShortcut(Qt::SHIFT | Qt::Key_F10, this);
+    connect(menuKey, &QShortcut::activated, this, &DialogWindow::PopUpFocusedMenu);
 }
 
 void DialogWindow::Finish(int result)
 {
     m_finishing = true;
     done(result);
+}
+
+// At the caret, or at the control's corner, as Qt places the menu key's.
+void DialogWindow::PopUpFocusedMenu()
+{
+    QWidget* focused = focusWidget() ? focusWidget() : this;
+    const QPoint at = focused->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+    QContextMenuEvent request(QContextMenuEvent::Keyboard, at, focused->mapToGlobal(at));
+    QCoreApplication::sendEvent(focused, &request);
 }
 
 // Under the top left corner of the window, where the title bar's menu is.
@@ -110,22 +120,8 @@ void DialogWindow::childEvent(QChildEvent* event)
 
 bool DialogWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    switch (event->type()) {
-    case QEvent::FocusIn:
-        if (m_showing && !isActiveWindow())
-            return true;
-        break;
-    case QEvent::ContextMenu:
-        // The menu key arrives as a context menu request for the focused
-        // control; it means this window's menu, as Shift+F10 does.
-        if (static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard) {
-            PopUpSystemMenuByKey();
-            return true;
-        }
-        break;
-    default:
-        break;
-    }
+    if (event->type() == QEvent::FocusIn && m_showing && !isActiveWindow())
+        return true;
     return QDialog::eventFilter(watched, event);
 }
 
@@ -175,6 +171,7 @@ void DialogWindow::paintEvent(QPaintEvent*)
 
 void DialogWindow::contextMenuEvent(QContextMenuEvent* event)
 {
+    // By key, from a control with no menu of its own or from no control.
     if (event->reason() == QContextMenuEvent::Keyboard) {
         PopUpSystemMenuByKey();
         return;

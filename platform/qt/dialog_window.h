@@ -29,6 +29,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    void PopUpFocusedMenu();
     void PopUpSystemMenuByKey();
 
     CWnd& m_owner;

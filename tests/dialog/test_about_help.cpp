@@ -1,3 +1,4 @@
+#include "covered_area.h"
 #include "dialog_driver.h"
 #include "while_modal.h"
 
@@ -8,6 +9,7 @@
 #include <QScreen>
 #include <QStringList>
 #include <QTest>
+#include <QTimer>
 
 #include <cstdlib>
 
@@ -42,10 +44,11 @@ QStringList Labels(QWidget* window)
     return texts;
 }
 
-void Activate(QWidget* window)
+void MoveCentre(QWidget* window, const QPoint& centre)
 {
-    window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window));
+    QRect placed = window->geometry();
+    placed.moveCenter(centre);
+    window->move(placed.topLeft());
 }
 
 } // namespace
@@ -55,6 +58,8 @@ class TestAboutHelp : public QObject {
 
 private Q_SLOTS:
     void systemMenuEndsWithAbout();
+    void shiftF10OpensTheFocusedControlsMenu_data();
+    void shiftF10OpensTheFocusedControlsMenu();
     void aboutForItsIdsOnly_data();
     void aboutForItsIdsOnly();
     void aboutBoxShowsItsTexts();
@@ -64,9 +69,12 @@ private Q_SLOTS:
     void f1OpensHelpWithoutModifiers();
     void f1OpensHelpOnEveryPress();
     void f1WhileTheAboutBoxIsOpen();
-    void helpOpensOverTheDialog_data();
-    void helpOpensOverTheDialog();
+    void helpOpensBesideTheDialog_data();
+    void helpOpensBesideTheDialog();
+    void aboutOpensWholeOnTheScreen_data();
+    void aboutOpensWholeOnTheScreen();
     void secondF1RaisesHelpWhereItIs();
+    void helpClosesByKey();
     void missingHelpFileShowsNothing();
 };
 
@@ -80,6 +88,46 @@ void TestAboutHelp::systemMenuEndsWithAbout()
     QCOMPARE(menu->GetMenuState(count - 2) & MF_SEPARATOR, MF_SEPARATOR);
     QCOMPARE(menu->GetMenuItemID(count - 1), 0x0010u);
     QCOMPARE(menu->GetMenuString(count - 1).str(), std::string("&About kivrano..."));
+}
+
+void TestAboutHelp::shiftF10OpensTheFocusedControlsMenu_data()
+{
+    // A box has its edit menu; a control with none of its own opens the
+    // window's, which ends with About.
+    const QStringList edit{"Undo", "Cut", "Copy", "Paste", "Delete", "Select All"};
+    const QStringList window{"Move", "Close", "About kivrano..."};
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QStringList>("entries");
+    QTest::newRow("Login ID box") << IDC_LOGINID << edit;
+    QTest::newRow("Notes box") << IDC_NOTES << edit;
+    QTest::newRow("Login button") << IDC_LOGIN << window;
+    QTest::newRow("subject list") << IDC_SUBJECTLIST << window;
+}
+
+void TestAboutHelp::shiftF10OpensTheFocusedControlsMenu()
+{
+    QFETCH(int, id);
+    QFETCH(QStringList, entries);
+    DialogDriver driver;
+    Activate(driver.Dialog().GetWidget());
+    QWidget* control = driver.Control(id);
+    control->setFocus();
+    QStringList shown;
+    QTimer poll;
+    poll.callOnTimeout([&] {
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            // As the menu reads them: no access key marks, no shortcuts.
+            for (const QAction* action : popup->actions())
+                shown << action->text().remove(u'&').section(u'\t', 0, 0);
+            popup->close();
+        }
+    });
+    poll.start(20);
+    QTest::keyClick(control, Qt::Key_F10, Qt::ShiftModifier);
+    QTRY_VERIFY(!shown.isEmpty());
+    for (const QString& entry : entries)
+        QVERIFY2(shown.contains(entry), qPrintable(shown.join(", ")));
+    QVERIFY(driver.TakeBoxes().empty());
 }
 
 void TestAboutHelp::aboutForItsIdsOnly_data()
@@ -217,7 +265,7 @@ void TestAboutHelp::f1WhileTheAboutBoxIsOpen()
     QVERIFY(shownWithAboutOpen);
 }
 
-void TestAboutHelp::helpOpensOverTheDialog_data()
+void TestAboutHelp::helpOpensBesideTheDialog_data()
 {
     // Where the dialog's centre is, as a fraction of the screen.
     QTest::addColumn<QPointF>("dialogCentre");
@@ -226,33 +274,53 @@ void TestAboutHelp::helpOpensOverTheDialog_data()
     QTest::newRow("off the bottom right") << QPointF(0.95, 0.95);
 }
 
-void TestAboutHelp::helpOpensOverTheDialog()
+void TestAboutHelp::helpOpensBesideTheDialog()
 {
     QFETCH(QPointF, dialogCentre);
     HideHelp();
     DialogDriver driver;
     QWidget* dialog = driver.Dialog().GetWidget();
     const QRect screen = dialog->screen()->availableGeometry();
-    QRect placed = dialog->geometry();
-    placed.moveCenter(QPoint(screen.left() + int(screen.width() * dialogCentre.x()),
-                             screen.top() + int(screen.height() * dialogCentre.y())));
-    dialog->move(placed.topLeft());
+    MoveCentre(dialog, QPoint(screen.left() + int(screen.width() * dialogCentre.x()),
+                              screen.top() + int(screen.height() * dialogCentre.y())));
     Activate(dialog);
     QTest::keyClick(driver.Control(IDC_LOGINID), Qt::Key_F1);
     QVERIFY(HelpShown());
     const QRect help = HelpViewer()->frameGeometry();
     QVERIFY2(screen.contains(help), qPrintable(QString("help at %1,%2 %3x%4 leaves the screen")
                                                    .arg(help.x()).arg(help.y()).arg(help.width()).arg(help.height())));
-    // Centred over the dialog, as far as the screen's edges allow.
-    QRect wanted(QPoint(), help.size());
-    wanted.moveCenter(dialog->geometry().center());
-    if (screen.contains(wanted)) {
-        const QPoint offCentre = help.center() - dialog->geometry().center();
-        QVERIFY2(offCentre.manhattanLength() <= 2,
-                 qPrintable(QString("help is %1,%2 off centre").arg(offCentre.x()).arg(offCentre.y())));
-    } else {
-        QVERIFY(help.intersects(dialog->frameGeometry()));
-    }
+    // It covers no more of the dialog than it must: no other place on the
+    // screen covers less.
+    const QRect owner = dialog->frameGeometry();
+    QCOMPARE(Covered(help, owner), LeastCovered(help.size(), owner, screen));
+}
+
+void TestAboutHelp::aboutOpensWholeOnTheScreen_data()
+{
+    QTest::addColumn<QPointF>("dialogCentre");
+    QTest::newRow("off the left") << QPointF(0.0, 0.5);
+    QTest::newRow("off the right") << QPointF(1.0, 0.5);
+    QTest::newRow("off the top") << QPointF(0.5, 0.0);
+    QTest::newRow("off the bottom right") << QPointF(1.0, 1.0);
+}
+
+void TestAboutHelp::aboutOpensWholeOnTheScreen()
+{
+    QFETCH(QPointF, dialogCentre);
+    DialogDriver driver;
+    QWidget* dialog = driver.Dialog().GetWidget();
+    const QRect screen = dialog->screen()->availableGeometry();
+    MoveCentre(dialog, QPoint(screen.left() + int(screen.width() * dialogCentre.x()),
+                              screen.top() + int(screen.height() * dialogCentre.y())));
+    QRect about;
+    QVERIFY(WhileModal(
+        [&] { static_cast<CWnd&>(driver.Dialog()).OnSysCommand(IDM_ABOUTBOX, 0); },
+        [&](QWidget* box) {
+            about = box->frameGeometry();
+            static_cast<QDialog*>(box)->accept();
+        }));
+    QVERIFY2(screen.contains(about), qPrintable(QString("About at %1,%2 %3x%4 leaves the screen")
+                                                    .arg(about.x()).arg(about.y()).arg(about.width()).arg(about.height())));
 }
 
 void TestAboutHelp::secondF1RaisesHelpWhereItIs()
@@ -264,6 +332,7 @@ void TestAboutHelp::secondF1RaisesHelpWhereItIs()
     QTest::keyClick(driver.Control(IDC_LOGINID), Qt::Key_F1);
     QVERIFY(HelpShown());
     QWidget* help = HelpViewer();
+    QVERIFY(QTest::qWaitForWindowActive(help));
     // The user moves help aside and goes back to the dialog.
     const QPoint aside = help->pos() + QPoint(40, 30);
     help->move(aside);
@@ -271,6 +340,19 @@ void TestAboutHelp::secondF1RaisesHelpWhereItIs()
     QTest::keyClick(driver.Control(IDC_LOGINID), Qt::Key_F1);
     QVERIFY(QTest::qWaitForWindowActive(help));
     QCOMPARE(help->pos(), aside);
+}
+
+void TestAboutHelp::helpClosesByKey()
+{
+    HideHelp();
+    DialogDriver driver;
+    Activate(driver.Dialog().GetWidget());
+    QTest::keyClick(driver.Control(IDC_LOGINID), Qt::Key_F1);
+    QVERIFY(HelpShown());
+    Activate(HelpViewer());
+    // Without a window manager there is no title bar to close it by.
+    QTest::keyClick(HelpViewer(), Qt::Key_W, Qt::ControlModifier);
+    QVERIFY(!HelpShown());
 }
 
 void TestAboutHelp::missingHelpFileShowsNothing()

@@ -3,8 +3,10 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QStringList>
 #include <QTest>
+#include <QTestEventList>
 
 #include <initializer_list>
 
@@ -45,6 +47,11 @@ private Q_SLOTS:
     void enterDoesNothing();
     void enterInNotesStartsANewLine();
     void escapeEndsTheDialog();
+    void ctrlTabTypesATab_data();
+    void ctrlTabTypesATab();
+    void keyboardMove_data();
+    void keyboardMove();
+    void keyboardMoveKeepsTheWindowOnTheScreen();
     void clearEmptiesNoteAndList();
     void logoutEmptiesEverything();
 };
@@ -150,6 +157,104 @@ void TestNotesWindow::escapeEndsTheDialog()
     QTest::keyClick(driver.Control(IDC_SUBJECT), Qt::Key_Escape);
     QTRY_VERIFY(!driver.Dialog().GetWidget() || !driver.Dialog().GetWidget()->isVisible());
     QVERIFY(driver.TakeBoxes().empty());
+}
+
+void TestNotesWindow::ctrlTabTypesATab_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<int>("next");
+    QTest::newRow("Notes") << IDC_NOTES << IDC_REMARKS;
+    QTest::newRow("Remarks") << IDC_REMARKS << IDC_SAVE;
+}
+
+void TestNotesWindow::ctrlTabTypesATab()
+{
+    QFETCH(int, id);
+    QFETCH(int, next);
+    DialogDriver driver;
+    PretendLoggedIn(driver);
+    Activate(driver.Dialog().GetWidget());
+    QWidget* box = driver.Control(id);
+    box->setFocus();
+    QTest::keyClicks(box, "one");
+    QTest::keyClick(box, Qt::Key_Tab, Qt::ControlModifier);
+    QTest::keyClicks(box, "two");
+    QCOMPARE(driver.Text(id), std::string("one\ttwo"));
+    QVERIFY(box->hasFocus());
+    // Tab alone still moves on.
+    QTest::keyClick(box, Qt::Key_Tab);
+    QCOMPARE(driver.Text(id), std::string("one\ttwo"));
+    QVERIFY(driver.Control(next)->hasFocus());
+}
+
+void TestNotesWindow::keyboardMove_data()
+{
+    // Keys and a click after Move from the system menu, and where the
+    // window's corner then is, from where it was.
+    QTest::addColumn<QTestEventList>("input");
+    QTest::addColumn<QPoint>("offset");
+    QTestEventList steps;
+    for (Qt::Key key : {Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Down})
+        steps.addKeyClick(key);
+    QTestEventList ended = steps;
+    ended.addKeyClick(Qt::Key_Return);
+    QTest::newRow("arrows, then Return") << ended << QPoint(30, 10);
+    QTestEventList fine;
+    fine.addKeyClick(Qt::Key_Left, Qt::ControlModifier);
+    fine.addKeyClick(Qt::Key_Up, Qt::ControlModifier);
+    fine.addKeyClick(Qt::Key_Enter);
+    QTest::newRow("Ctrl and an arrow: a pixel") << fine << QPoint(-1, -1);
+    QTestEventList cancelled = steps;
+    cancelled.addKeyClick(Qt::Key_Escape);
+    QTest::newRow("Escape puts it back") << cancelled << QPoint(0, 0);
+    QTestEventList clicked = steps;
+    clicked.addMouseClick(Qt::LeftButton);
+    QTest::newRow("a click ends it") << clicked << QPoint(30, 10);
+    QTestEventList others = steps;
+    for (Qt::Key key : {Qt::Key_A, Qt::Key_Space, Qt::Key_F10, Qt::Key_Tab})
+        others.addKeyClick(key);
+    others.addKeyClick(Qt::Key_Return);
+    QTest::newRow("other keys do nothing") << others << QPoint(30, 10);
+}
+
+void TestNotesWindow::keyboardMove()
+{
+    QFETCH(QTestEventList, input);
+    QFETCH(QPoint, offset);
+    DialogDriver driver;
+    QWidget* window = driver.Dialog().GetWidget();
+    Activate(window);
+    const QPoint start = window->pos();
+    QWidget* login = driver.Control(IDC_LOGIN);
+    login->setFocus();
+    static_cast<CWnd&>(driver.Dialog()).OnSysCommand(SC_MOVE, 0);
+    // Sent to the Login button: none of it may press the button, nor may
+    // Escape end the dialog.
+    input.simulate(login);
+    QTRY_COMPARE(window->pos(), start + offset);
+    QVERIFY(window->isVisible());
+    QVERIFY(driver.TakeBoxes().empty());
+    QCOMPARE(driver.Text(IDC_LOGINID), std::string());
+    // The move is over: an arrow is the control's again.
+    QTest::keyClick(login, Qt::Key_Right);
+    QTest::qWait(50);
+    QCOMPARE(window->pos(), start + offset);
+}
+
+void TestNotesWindow::keyboardMoveKeepsTheWindowOnTheScreen()
+{
+    DialogDriver driver;
+    QWidget* window = driver.Dialog().GetWidget();
+    Activate(window);
+    const QRect screen = window->screen()->availableGeometry();
+    static_cast<CWnd&>(driver.Dialog()).OnSysCommand(SC_MOVE, 0);
+    for (int press = 0; press < 100; ++press) {
+        QTest::keyClick(window, Qt::Key_Left);
+        QTest::keyClick(window, Qt::Key_Down);
+    }
+    QTest::keyClick(window, Qt::Key_Return);
+    QTRY_COMPARE(window->frameGeometry().left(), screen.left());
+    QTRY_COMPARE(window->frameGeometry().bottom(), screen.bottom());
 }
 
 void TestNotesWindow::clearEmptiesNoteAndList()

@@ -258,6 +258,87 @@ expect_centred() {
     fi
 }
 
+# "x y width height" of a window with the frame a window manager gave it.
+outer_geometry() {
+    local x y width height left=0 right=0 top=0 bottom=0
+    read -r x y width height < <(geometry "$1")
+    [ -z "$wm" ] || read -r left right top bottom < <(frame_extents "$1")
+    echo "$((x - left)) $((y - top)) $((width + left + right)) $((height + top + bottom))"
+}
+
+# Whole on the 1280 x 1024 screen, frame and all, once the window manager
+# has framed it and the program has seen how big the frame is.
+expect_on_screen() {
+    local id=$1 what=$2 x y width height deadline=$((SECONDS + 5))
+    while read -r x y width height < <(outer_geometry "$id") &&
+        { [ "$x" -lt 0 ] || [ "$y" -lt 0 ] || [ $((x + width)) -gt 1280 ] || [ $((y + height)) -gt 1024 ]; }; do
+        check_alive
+        [ "$SECONDS" -lt "$deadline" ] || fail "$what at $x,$y (${width}x$height) is not whole on the screen"
+        sleep 0.1
+    done
+}
+
+# Help must lie whole on the screen with at least half of it outside the
+# notes window, which the screen has room for wherever the notes window is.
+expect_beside() {
+    local id=$1 x y width height main_x main_y main_width main_height across down
+    expect_on_screen "$id" "the help window"
+    read -r x y width height < <(outer_geometry "$id")
+    read -r main_x main_y main_width main_height < <(outer_geometry "$main")
+    across=$(($(min $((x + width)) $((main_x + main_width))) - $(max "$x" "$main_x")))
+    down=$(($(min $((y + height)) $((main_y + main_height))) - $(max "$y" "$main_y")))
+    if [ "$across" -gt 0 ] && [ "$down" -gt 0 ] && [ $((2 * across * down)) -gt $((width * height)) ]; then
+        fail "help at $x,$y covers ${across}x$down of the notes window at $main_x,$main_y: more than half of it"
+    fi
+}
+
+min() {
+    echo $(($1 < $2 ? $1 : $2))
+}
+
+max() {
+    echo $(($1 > $2 ? $1 : $2))
+}
+
+# The notes window's inside must come to $1,$2 (the window manager may take
+# a moment to move it).
+expect_at() {
+    local deadline=$((SECONDS + patience)) x y
+    while read -r x y _ < <(geometry "$main") && [ "$x $y" != "$1 $2" ]; do
+        check_alive
+        [ "$SECONDS" -lt "$deadline" ] || fail "the notes window is at $x,$y, not $1,$2"
+        sleep 0.1
+    done
+}
+
+# A menu's top left corner must lie inside the rectangle "$2 $3 $4 $5".
+expect_menu_inside() {
+    local menu=$1 what=$6 x y
+    read -r x y _ < <(geometry "$menu")
+    if [ "$x" -lt "$2" ] || [ "$y" -lt "$3" ] || [ "$x" -ge $(($2 + $4)) ] || [ "$y" -ge $(($3 + $5)) ]; then
+        fail "the menu opened at $x,$y, not $what"
+    fi
+}
+
+# The window's menu opens at the inside's top left corner.
+expect_window_menu() {
+    local menu=$1 x y
+    read -r x y _ < <(geometry "$main")
+    expect_menu_inside "$menu" $((x - 2)) $((y - 2)) 5 5 "at the window's corner: not the window's menu"
+}
+
+# Opens the window's menu by key ($1) and chooses an entry by its access
+# key ($2); Shift+F10 and the menu key must come from a control with no
+# menu of its own.
+window_menu() {
+    local menu
+    xdotool key "$1"
+    menu=$(await_window "kivrano" "$1 opened no menu")
+    expect_window_menu "$menu"
+    xdotool key "$2"
+    await_gone "$menu" "the window's menu"
+}
+
 answer_with_click() {
     local id=$1 x y width height
     read -r x y width height < <(geometry "$id")
@@ -294,9 +375,16 @@ click_control() {
     xdotool mousemove --sync "$x" "$y" click "${5:-1}"
 }
 
+# "left top width height" of a control given in dialog units, on the screen.
+rect_of() {
+    echo "$((origin_x + $(scale "$1" "$base_x" 4))) $((origin_y + $(scale "$2" "$base_y" 8)))" \
+        "$(scale "$3" "$base_x" 4) $(scale "$4" "$base_y" 8)"
+}
+
 # The controls clicked, in dialog units as the template places them.
 date_box=(203 56 47 11)
 notes_box=(203 120 250 74)
+remarks_box=(203 201 250 41)
 search_box=(324 15 75 12)
 save_button=(173 260 34 14)
 delete_button=(235 260 34 14)
@@ -433,12 +521,13 @@ frame_of() {
 
 # Whole and in front of the program's other windows. A window manager hands
 # over the focus before it is done restacking, and Openbox grows the frame
-# back from the taskbar a while after that.
+# back from the taskbar a while after that. The stacking list ends with the
+# top window, after a comma if there are others.
 expect_on_top() {
     local id=$1 what=$2 deadline=$((SECONDS + patience)) stacking frame x y width height left right top bottom
     frame=$(frame_of "$id")
     read -r left right top bottom < <(frame_extents "$id")
-    until stacking=$(xprop -root _NET_CLIENT_LIST_STACKING) && [ "$(printf '0x%x' "$id")" = "${stacking##*, }" ] \
+    until stacking=$(xprop -root _NET_CLIENT_LIST_STACKING) && [ "$(printf '0x%x' "$id")" = "${stacking##* }" ] \
         && read -r x y width height < <(geometry "$id") \
         && [ "$(geometry "$frame")" = "$((x - left)) $((y - top)) $((width + left + right)) $((height + top + bottom))" ]; do
         check_alive
@@ -540,10 +629,24 @@ xdotool key Return
 type_text "Ünïcødé ☃ 🙂"
 xdotool key Tab
 type_text "ok"
+# The box's own edit menu, by Shift+F10 and by the menu key, opens at the
+# caret: copy what is typed, then paste it after a tab (Ctrl+Tab).
+read -r left top width height < <(rect_of "${remarks_box[@]}")
+xdotool key ctrl+a shift+F10
+menu=$(await_window "kivrano" "Shift+F10 opened no menu")
+expect_menu_inside "$menu" "$left" "$top" "$width" "$height" "in the Remarks box"
+shoot 02a-edit-menu
+xdotool key c
+await_gone "$menu" "the edit menu"
+xdotool key ctrl+End ctrl+Tab Menu
+menu=$(await_window "kivrano" "the menu key opened no menu")
+expect_menu_inside "$menu" "$left" "$top" "$width" "$height" "in the Remarks box"
+xdotool key p
+await_gone "$menu" "the edit menu"
 xdotool key Tab Return
 box=$(expect_box "Query Success!")
 answer_with_enter "$box"
-added="2026-12-22	Café l^été \` soir	crème brûlée	It^s in C:\`temp\\nÜnïcødé ☃ 🙂	ok"
+added="2026-12-22	Café l^été \` soir	crème brûlée	It^s in C:\`temp\\nÜnïcødé ☃ 🙂	ok\\tok"
 expect_rows "${seeded[0]}" "$added" "${seeded[1]}"
 expect_no_connections
 expect_list_rows 3
@@ -560,7 +663,7 @@ type_text "Isn't it changed? \\o/"
 click_control "${save_button[@]}"
 box=$(expect_box "Query Success!")
 answer_with_enter "$box"
-updated="2026-12-22	Café l^été \` soir	crème brûlée	Isn^t it changed? \`o/	ok"
+updated="2026-12-22	Café l^été \` soir	crème brûlée	Isn^t it changed? \`o/	ok\\tok"
 expect_rows "${seeded[0]}" "$updated" "${seeded[1]}"
 expect_no_connections
 
@@ -585,11 +688,14 @@ expect_rows "${seeded[@]}"
 expect_no_connections
 expect_list_rows 2
 
-begin "6: About box from the system menu, by keyboard and by mouse"
-# Window managers keep Alt+Space for their own window menu.
-if [ -z "$wm" ]; then menu_key=alt+space; else menu_key=shift+F10; fi
-xdotool key "$menu_key"
-menu=$(await_window "kivrano")
+begin "6: the window's menu by keyboard from a button and the list, and About"
+# From the Search button, which has no menu of its own. Window managers
+# keep Alt+Space for their own window menu; without one it is ours.
+click_control "${search_box[@]}"
+xdotool key Tab
+xdotool key shift+F10
+menu=$(await_window "kivrano" "Shift+F10 on a button opened no menu")
+expect_window_menu "$menu"
 shoot 05-system-menu
 xdotool key a
 box=$(expect_box "About Kivrano")
@@ -597,14 +703,16 @@ await_gone "$menu" "the system menu"
 expect_centred "$box" "the About box"
 shoot 06-about
 answer_with_enter "$box"
-# In an edit box the menu key opens the window's menu, not the box's own
-# (whose A is Select All).
-click_control "${notes_box[@]}"
-xdotool key Menu
-menu=$(await_window "kivrano")
-xdotool key a
+if [ -z "$wm" ]; then
+    window_menu alt+space a
+    box=$(expect_box "About Kivrano")
+    answer_with_enter "$box"
+fi
+# The menu key in the list.
+read -r x y < <(list_row_point 0)
+xdotool mousemove --sync "$x" "$y" click 1
+window_menu Menu a
 box=$(expect_box "About Kivrano")
-await_gone "$menu" "the system menu"
 xdotool key Escape
 await_gone "$box" "the About box after Escape"
 focus_main
@@ -617,20 +725,85 @@ xdotool mousemove --sync $((x + width / 2)) $((y + height - 12)) click 1
 box=$(expect_box "About Kivrano")
 answer_with_click "$box"
 
-begin "7: help on F1, over the notes window"
+begin "7: Move from the window's menu, by keyboard"
+# The program moves a window 10 px an arrow; a window manager's frame
+# stays around it.
+step_px=10
+click_control "${search_box[@]}"
+xdotool key Tab
+window_menu shift+F10 m
+xdotool key Right Right Right Right Right Right Down Down Return
+expect_at $((origin_x + 6 * step_px)) $((origin_y + 2 * step_px))
+# The pointer does not take the window over afterwards.
+xdotool mousemove --sync 100 100 sleep 0.2 mousemove --sync 1000 900 sleep 0.5
+expect_at $((origin_x + 6 * step_px)) $((origin_y + 2 * step_px))
+# Escape puts it back, and never reaches the notes window, which it would
+# close.
+window_menu shift+F10 m
+xdotool key Left Left Left Up
+expect_at $((origin_x + 3 * step_px)) $((origin_y + step_px))
+xdotool key Escape
+expect_at $((origin_x + 6 * step_px)) $((origin_y + 2 * step_px))
+expect_no_box 1
+shoot 07-moved
+# Far to the left and up, it stops with its frame at the screen's corner.
+window_menu shift+F10 m
+xdotool key --delay 2 --repeat 80 Left
+xdotool key --delay 2 --repeat 60 Up
+xdotool key Return
+read -r left right top bottom < <(if [ -n "$wm" ]; then frame_extents "$main"; else echo 0 0 0 0; fi)
+expect_at "$left" "$top"
+
+begin "8: help on F1, beside the notes window, wherever that is"
+# In the screen's corner, help goes beside it.
 xdotool key F1
 help=$(await_window "Kivrano Help" "F1 showed no help")
 expect_focus "$help" "the help window"
-expect_centred "$help" "the help window"
-shoot 07-help
+expect_beside "$help"
+shoot 08-help-beside-corner
+# Ctrl+W closes it, title bar or none; the next F1 places it anew.
+xdotool key ctrl+w
+await_gone "$help" "the help window after Ctrl+W"
 focus_main
-# A second F1 brings the open help back to the front.
+# Back where it opened, help goes beside it as far as the screen allows.
+xdotool windowmove "$main" "$origin_x" "$origin_y"
+expect_at "$origin_x" "$origin_y"
+xdotool key F1
+help=$(await_window "Kivrano Help" "F1 showed no help")
+expect_focus "$help" "the help window"
+expect_beside "$help"
+shoot 08-help-beside
+# Back in the notes window, help stays in view; a second F1 brings it to
+# the front.
+focus_main
 xdotool key F1
 expect_focus "$help" "the help window, on a second F1,"
+xdotool key ctrl+w
+await_gone "$help" "the help window after Ctrl+W"
 focus_main
 
+begin "9: the About box opens whole on the screen, wherever the notes window is"
+# The notes window pushed partly off each edge of the screen in turn; the
+# keyboard focus stays on the Search button.
+for corner in "-400 200" "1000 200" "200 -300" "200 880"; do
+    read -r x y <<<"$corner"
+    xdotool windowmove "$main" "$x" "$y"
+    expect_at "$x" "$y"
+    # The menu itself is kept on the screen, so not at the window's corner.
+    xdotool key shift+F10
+    menu=$(await_window "kivrano" "Shift+F10 on a button opened no menu")
+    xdotool key a
+    box=$(expect_box "About Kivrano")
+    await_gone "$menu" "the system menu"
+    expect_on_screen "$box" "the About box of a notes window at $x,$y"
+    [ "$corner" != "1000 200" ] || shoot 09-about-at-the-edge
+    answer_with_enter "$box"
+done
+xdotool windowmove "$main" "$origin_x" "$origin_y"
+expect_at "$origin_x" "$origin_y"
+
 if [ -n "$wm" ]; then
-    begin "7a: the frame $wm gives the window"
+    begin "10: the frame $wm gives the window"
     # A fixed frame with a minimise box and a taskbar entry of its own.
     actions=$(xprop -id "$main" _NET_WM_ALLOWED_ACTIONS)
     for action in MINIMIZE CLOSE MOVE; do
@@ -640,7 +813,7 @@ if [ -n "$wm" ]; then
         ! grep -q "_NET_WM_ACTION_$action\b" <<<"$actions" || fail "$wm lets the fixed window $action"
     done
     ! xprop -id "$main" _NET_WM_STATE | grep -q SKIP_TASKBAR || fail "the window keeps out of the taskbar"
-    shoot 07a-frame
+    shoot 10-frame
     # Minimise from the window's menu, then back as from a taskbar.
     xdotool key shift+F10
     menu=$(await_window "kivrano")
@@ -654,15 +827,15 @@ if [ -n "$wm" ]; then
 fi
 
 if [ -z "$wm" ]; then
-    begin "8: log out and leave with Escape"
+    begin "11: log out and leave with Escape"
 else
-    begin "8: log out and leave with the title bar's close button"
+    begin "11: log out and leave with the title bar's close button"
 fi
 click_control "${logout_button[@]}"
 expect_no_box 1
 expect_list_rows 0
 expect_no_connections
-shoot 08-logged-out-again
+shoot 11-logged-out-again
 if [ -z "$wm" ]; then
     xdotool key Escape
     how="Escape"

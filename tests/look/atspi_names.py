@@ -1,8 +1,10 @@
-"""What a screen reader learns of Kivrano over AT-SPI: each box is named by
-its label, each button by its text, the list by its label, and a message box
-is an alert named by its caption that holds its text.
+"""What a screen reader learns of Kivrano over AT-SPI: the program is one
+application, each box is named by its label, each button by its text, the
+list by its label, and a message box is an alert named by its caption that
+holds its text.
 
 Run with Debian's python3, which has pyatspi."""
+import os
 import sys
 import time
 
@@ -31,6 +33,11 @@ def children(accessible):
 def application():
     desktop = pyatspi.Registry.getDesktop(0)
     return next((app for app in children(desktop) if app.name == "kivrano" and app.childCount > 0), None)
+
+
+def applications_of(pid):
+    desktop = pyatspi.Registry.getDesktop(0)
+    return [app for app in children(desktop) if app.get_process_id() == pid]
 
 
 def named(accessible, role):
@@ -71,9 +78,23 @@ def main():
         failures.append("the message box's text is not among what it announces")
     if not alert.getState().contains(pyatspi.STATE_ACTIVE):
         failures.append("the message box is not the active window, so it is not announced")
+
+    # A platform theme may bring a toolkit with a bridge of its own; the
+    # program must still be one application, or a screen reader lists it
+    # twice.
+    pid = int(os.environ["KIVRANO_PID"])
+    theme = os.environ.get("KIVRANO_THEME")
+    if theme:
+        with open(f"/proc/{pid}/maps", encoding="utf-8") as maps:
+            if f"libq{theme}.so" not in maps.read():
+                failures.append(f"the {theme} platform theme is not loaded, so it is not what was tested")
+    apps = applications_of(pid)
+    if len(apps) != 1:
+        failures.append(f"the program is {len(apps)} applications: "
+                        + ", ".join(f"{app.name!r} of {app.get_toolkit_name()}" for app in apps))
     if failures:
         sys.exit("atspi: " + "; ".join(failures))
-    print("atspi: every name as expected")
+    print("atspi: every name as expected" + (f", under the {theme} theme" if theme else ""))
 
 
 main()

@@ -2,13 +2,23 @@
 # The real program under Xvfb on a private session bus, read through AT-SPI
 # as a screen reader reads it.
 #
-#   atspi_names.sh BINARY SOURCE_DIR
+#   atspi_names.sh BINARY SOURCE_DIR [PLATFORM_THEME]
+#
+# PLATFORM_THEME, such as gtk3, is the Qt platform theme the program runs
+# under, as a desktop may set it for every Qt program.
 set -euo pipefail
-binary=$1 source_dir=$2
+binary=$1 source_dir=$2 theme=${3:-}
 
 if [ -z "${KIVRANO_PRIVATE_BUS:-}" ]; then
-    # The accessibility bus is started on demand by the session bus.
-    KIVRANO_PRIVATE_BUS=1 exec dbus-run-session -- bash "$0" "$@"
+    # The accessibility bus is started on demand by the session bus, and
+    # leaves its socket in the runtime folder (else in HOME's cache): one of
+    # this run's own, so that two runs side by side do not take each
+    # other's.
+    runtime=$(mktemp -d)
+    status=0
+    XDG_RUNTIME_DIR=$runtime KIVRANO_PRIVATE_BUS=1 dbus-run-session -- bash "$0" "$@" || status=$?
+    rm -rf -- "$runtime"
+    exit "$status"
 fi
 
 # shellcheck source=../support/xvfb.sh
@@ -28,10 +38,11 @@ start_xvfb "$work" || exit 1
 mkdir -m 700 "$work/runtime"
 # Qt speaks AT-SPI when asked to, without waiting for a screen reader.
 env QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 XDG_RUNTIME_DIR="$work/runtime" \
-    HOME="$work" XDG_STATE_HOME="$work/state" "$binary" >"$work/kivrano.out" 2>&1 &
+    HOME="$work" XDG_STATE_HOME="$work/state" ${theme:+QT_QPA_PLATFORMTHEME="$theme"} \
+    "$binary" >"$work/kivrano.out" 2>&1 &
 app_pid=$!
 # Debian's python, which has pyatspi; another python3 may come first on PATH.
 status=0
-/usr/bin/python3 "$source_dir/tests/look/atspi_names.py" || status=$?
+KIVRANO_PID=$app_pid KIVRANO_THEME=$theme /usr/bin/python3 "$source_dir/tests/look/atspi_names.py" || status=$?
 [ "$status" -eq 0 ] || sed 's/^/kivrano: /' "$work/kivrano.out" >&2
 exit "$status"

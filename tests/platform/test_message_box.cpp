@@ -3,6 +3,7 @@
 
 #include <QAbstractButton>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTest>
 
 class TestMessageBox : public QObject {
@@ -11,6 +12,7 @@ class TestMessageBox : public QObject {
 private Q_SLOTS:
     void showsTheRealBox_data();
     void showsTheRealBox();
+    void opensWholeOnTheOwnersScreen();
 };
 
 void TestMessageBox::showsTheRealBox_data()
@@ -46,6 +48,21 @@ void TestMessageBox::showsTheRealBox()
         });
     QVERIFY(seen);
     QCOMPARE(result, 1);
+}
+
+void TestMessageBox::opensWholeOnTheOwnersScreen()
+{
+    // An owner most of the way off the screen's bottom right corner.
+    QWidget owner;
+    owner.resize(700, 540);
+    const QRect screen = owner.screen()->availableGeometry();
+    owner.move(screen.bottomRight() - QPoint(150, 100));
+    owner.show();
+    QRect shown;
+    QVERIFY(WhileModal([&] { ShowMessageBox(&owner, "Record Added!", "Query Success!", MB_OK | MB_ICONEXCLAMATION); },
+                       [&](QWidget* box) { shown = box->frameGeometry(); }));
+    QVERIFY2(screen.contains(shown), qPrintable(QString("the box at %1,%2 %3x%4 leaves the screen")
+                                                    .arg(shown.x()).arg(shown.y()).arg(shown.width()).arg(shown.height())));
 }
 
 QTEST_MAIN(TestMessageBox)

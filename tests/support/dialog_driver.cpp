@@ -192,6 +192,12 @@ Boxes DialogDriver::TakeBoxes()
     return std::exchange(m_boxes, {});
 }
 
+void Activate(QWidget* window)
+{
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+}
+
 char* toString(const RecordedBox& box)
 {
     return qstrdup(QByteArray::fromStdString("[" + box.caption + "] " + box.text + " (0x"

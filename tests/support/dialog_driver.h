@@ -68,6 +68,10 @@ private:
     bool m_observeConnections = true;
 };
 
+// Makes the window the active one, as a click on it would; keys go to the
+// active window only.
+void Activate(QWidget* window);
+
 char* toString(const RecordedBox& box);
 bool operator==(const RecordedBox& recorded, const RecordedBox& expected);
 

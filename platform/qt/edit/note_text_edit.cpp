@@ -122,6 +122,11 @@ void NoteTextEdit::keyPressEvent(QKeyEvent* event)
         ensureCursorVisible();
         return;
     }
+    // Tab moves the focus, as in any dialog; Ctrl+Tab types a tab.
+    if (event->key() == Qt::Key_Tab && event->modifiers() == Qt::ControlModifier) {
+        insertPlainText(QStringLiteral("\t"));
+        return;
+    }
     StepOverPieceBreak(event);
     QPlainTextEdit::keyPressEvent(event);
 }

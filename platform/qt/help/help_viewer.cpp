@@ -1,16 +1,16 @@
 #include "platform/qt/help/help_viewer.h"
 
 #include "platform/qt/help/help_browser.h"
+#include "platform/qt/window_placement.h"
 
 #include <QAction>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QShortcut>
 #include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <QWindow>
-
-#include <algorithm>
 
 namespace {
 
@@ -48,6 +48,10 @@ HelpViewer::HelpViewer() : QWidget(nullptr, Qt::Window)
     connect(m_browser, &QTextBrowser::backwardAvailable, m_back, &QAction::setEnabled);
     connect(m_browser, &QTextBrowser::forwardAvailable, m_forward, &QAction::setEnabled);
 
+    // Without a window manager there is no title bar to close help by.
+    auto* close = new QShortcut(QKeySequence::Close, this);
+    connect(close, &QShortcut::activated, this, &QWidget::close);
+
     resize(640, 480);
 }
 
@@ -62,7 +66,7 @@ void HelpViewer::ShowHelp(std::unique_ptr<ChmFile> file, const QWidget* over)
     StayUsableBesideModal();
     // Once open it stays where the user put it; it is only raised.
     if (over && !isVisible())
-        CentreOver(*over);
+        PlaceBeside(*over);
     if (isMinimized())
         showNormal();
     else
@@ -72,30 +76,37 @@ void HelpViewer::ShowHelp(std::unique_ptr<ChmFile> file, const QWidget* over)
 }
 
 // Without this, a window manager would put help wherever it puts new
-// windows, and with none it would open in the screen's corner. The frame
-// stays on the screen `over` is on; its size is known once help has been
-// shown.
-void HelpViewer::CentreOver(const QWidget& over)
+// windows, and with none it would open in the screen's corner. Beside
+// `over`, the notes window stays in view to try what help says; the frame
+// stays on the screen `over` is on. Help's own frame is known once it has
+// been shown; until then, `over`'s stands for it, though help's can be
+// deeper, since help can be resized.
+void HelpViewer::PlaceBeside(const QWidget& over)
 {
-    const QRect client = geometry();
-    const QRect outside = frameGeometry();
-    const QMargins frame(client.left() - outside.left(), client.top() - outside.top(),
-                         outside.right() - client.right(), outside.bottom() - client.bottom());
-    QRect outer = QRect(QPoint(0, 0), size()).marginsAdded(frame);
-    outer.moveCenter(over.geometry().center());
-    const QRect area = over.screen()->availableGeometry();
-    outer.moveLeft(std::max(area.left(), std::min(outer.left(), area.right() - outer.width() + 1)));
-    outer.moveTop(std::max(area.top(), std::min(outer.top(), area.bottom() - outer.height() + 1)));
+    const QMargins frame = m_frame.isNull() ? FrameMargins(over) : m_frame;
+    const QRect outer = BesideOrOver(size().grownBy(frame), over.frameGeometry(), over.screen()->availableGeometry());
     setGeometry(outer.marginsRemoved(frame));
+    if (m_frame.isNull())
+        SettleWhenFramed(*this);
 }
 
 bool HelpViewer::event(QEvent* event)
 {
     const bool handled = QWidget::event(event);
-    // A modal dialog is being shown while help is up: step out of its way
-    // at once, so that no click meant for help is lost.
-    if (event->type() == QEvent::WindowBlocked)
+    switch (event->type()) {
+    case QEvent::WindowBlocked:
+        // A modal dialog is being shown while help is up: step out of its
+        // way at once, so that no click meant for help is lost.
         StayUsableBesideModal();
+        break;
+    case QEvent::WindowActivate:
+        // Framed by now, if a window manager frames it; a hidden window's
+        // frame is gone, and the next is the same.
+        m_frame = FrameMargins(*this);
+        break;
+    default:
+        break;
+    }
     return handled;
 }
 

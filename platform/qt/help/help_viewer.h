@@ -20,16 +20,18 @@ public:
     HelpViewer();
 
     // Shows the file's default topic and brings the window to the front;
-    // when it opens, it opens centred over `over`.
+    // when it opens, it opens beside `over` where the screen has room.
     void ShowHelp(std::unique_ptr<ChmFile> file, const QWidget* over);
 
 protected:
     bool event(QEvent* event) override;
 
 private:
-    void CentreOver(const QWidget& over);
+    void PlaceBeside(const QWidget& over);
     void StayUsableBesideModal();
 
+    // The frame a window manager gave help when last it was up; none before.
+    QMargins m_frame;
     HelpBrowser* m_browser;
     QAction* m_back;
     QAction* m_forward;
