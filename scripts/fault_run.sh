@@ -63,17 +63,21 @@ build=$(realpath -- "$build")
 dir=$(realpath -m -- "${dir:-$build/fault-run}")
 desk_program=$build/bin/fault_desk
 checker=$build/bin/fault_check
-[ -x "$desk_program" ] && [ -x "$checker" ] || die "no fault_desk and fault_check in $build/bin"
+if [ ! -x "$desk_program" ] || [ ! -x "$checker" ]; then
+    die "no fault_desk and fault_check in $build/bin"
+fi
 
 history=$dir/history
 cluster=$dir/gc
 single=$dir/server
-rm -rf -- "$history" "$dir/home"
+rm -rf -- "${dir:?}/history" "${dir:?}/home"
 mkdir -p -- "$history" "$dir/home/runtime"
+: >"$dir/sandbox.log"
 chmod 700 -- "$dir/home/runtime"
 
-galera() { bash "$root/scripts/galera_sandbox.sh" "$1" "$cluster" "${@:2}" >/dev/null; }
-mariadb_server() { bash "$root/scripts/mariadb_sandbox.sh" "$1" "$single" >/dev/null; }
+# What the sandboxes say (which node a recovery bootstrapped) goes to a log.
+galera() { bash "$root/scripts/galera_sandbox.sh" "$1" "$cluster" "${@:2}" >>"$dir/sandbox.log"; }
+mariadb_server() { bash "$root/scripts/mariadb_sandbox.sh" "$1" "$single" >>"$dir/sandbox.log"; }
 
 if $server; then
     sockets=("$single/mysqld.sock")

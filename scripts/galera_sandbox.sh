@@ -168,6 +168,18 @@ start_node() {
     await_node "$1" wsrep_local_state_comment Synced
 }
 
+# Starts every node that is not running, at once, and waits for them all.
+start_together() {
+    local node waits=()
+    for node in "${nodes[@]}"; do
+        start_node "$node" &
+        waits+=($!)
+    done
+    for node in "${waits[@]}"; do
+        wait "$node" || die "$1"
+    done
+}
+
 stop_node() {
     local node=$1 pid deadline=$((SECONDS + 30))
     pid=$(node_pid "$node") || return 0
@@ -206,14 +218,7 @@ start() {
     node_pid 2 >/dev/null || node_pid 3 >/dev/null || start_node 1 new
     # Each joiner catches up on the view changes since its copy was taken;
     # the two wait for that together.
-    local waits=()
-    for node in "${nodes[@]}"; do
-        start_node "$node" &
-        waits+=($!)
-    done
-    for node in "${waits[@]}"; do
-        wait "$node" || die "the cluster did not come up"
-    done
+    start_together "the cluster did not come up"
     if $fresh; then
         # shellcheck disable=SC2046
         mariadb $(client 1) <"$root/db/schema.sql" || die "loading the schema through node 1 failed"
@@ -342,35 +347,19 @@ recover() {
     sed -i 's/^safe_to_bootstrap: 0/safe_to_bootstrap: 1/' "$(node_dir "$best")/data/grastate.dat"
     echo "$me: bootstrapping node $best at seqno $best_seqno"
     start_node "$best" new
-    waits=()
-    for node in "${nodes[@]}"; do
-        start_node "$node" &
-        waits+=($!)
-    done
-    for node in "${waits[@]}"; do
-        wait "$node" || die "the cluster did not come back"
-    done
+    start_together "the cluster did not come back"
 }
 
 heal() {
-    local node pid running=false waits=()
+    local node pid running=false
     for node in "${nodes[@]}"; do
         pid=$(node_pid "$node") || continue
         running=true
         kill -CONT "$pid"
+        run_sql "$node" "SET GLOBAL wsrep_provider_options = 'gmcast.isolate=0'" || true
     done
     $running || { recover; return; }
-    for node in "${nodes[@]}"; do
-        if node_pid "$node" >/dev/null; then
-            run_sql "$node" "SET GLOBAL wsrep_provider_options = 'gmcast.isolate=0'" || true
-        else
-            start_node "$node" &
-            waits+=($!)
-        fi
-    done
-    for node in "${waits[@]}"; do
-        wait "$node" || die "the cluster did not heal"
-    done
+    start_together "the cluster did not heal"
     await_cluster
 }
 
