@@ -124,7 +124,8 @@ int Check(const std::string& seed, const std::string& seconds, const std::filesy
     std::cout << "fault run seed " << seed << (cluster ? "" : " on one server") << ": " << desks << " desks, "
               << seconds << " s, " << Count(verdict.commands, "command", "commands") << ", "
               << Thousands(verdict.acknowledged) << " acknowledged, " << Thousands(verdict.refusedOrFailed)
-              << " refused or failed, " << Faults(faults, cluster) << ": " << verdict.lost.size() << " lost, "
+              << " refused or failed (" << Thousands(verdict.indeterminate) << " indeterminate, "
+              << Thousands(verdict.indeterminateSeen) << " of them seen written), " << Faults(faults, cluster) << ": " << verdict.lost.size() << " lost, "
               << verdict.doubled.size() << " doubled, " << verdict.torn.size() << " torn, " << verdict.stale.size()
               << " stale opens, " << verdict.writtenThoughRefused.size() << " written though refused, "
               << verdict.unmapped.size() << " unmapped messages" << (cluster ? "" : "\n");

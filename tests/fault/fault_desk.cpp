@@ -10,6 +10,7 @@
 
 #include <QApplication>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <iostream>

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <map>
 #include <optional>
+#include <set>
 #include <tuple>
 
 namespace {
@@ -276,6 +277,7 @@ private:
             ++m_verdict.acknowledged;
         else
             ++m_verdict.refusedOrFailed;
+        m_verdict.indeterminate += outcome == Outcome::Indeterminate;
         if (outcome == Outcome::Unmapped) {
             std::string told;
             for (const Told& box : command.told)
@@ -283,11 +285,13 @@ private:
             m_verdict.unmapped.push_back("desk " + std::to_string(command.desk) + "'s " + At(command) + " was told"
                                          + (told.empty() ? " nothing" : told));
         }
-        if (!IsWrite(command.kind) || outcome == Outcome::Refused)
+        if (!IsWrite(command.kind))
+            return;
+        if (!command.token.empty())
+            (outcome == Outcome::Refused ? m_refusedTokens : m_tokens)[command.token] = index;
+        if (outcome == Outcome::Refused)
             return;
         SubjectHistory& subject = m_subjects[SubjectKey(command.subject)];
-        if (!command.token.empty())
-            m_tokens[command.token] = index;
         if (command.kind == CommandKind::Add)
             subject.adds.push_back(index);
         if (command.kind == CommandKind::Delete)
@@ -333,20 +337,25 @@ private:
                   const std::string& where, std::vector<std::string>& superseded)
     {
         const std::string token = TokenOf(row.keywords.value_or(""));
+        if (const auto refused = m_refusedTokens.find(token); refused != m_refusedTokens.end()) {
+            m_verdict.writtenThoughRefused.push_back(where + " shows '" + key + "' as " + At(m_history[refused->second])
+                                                     + " would have left it, though it was refused");
+            return;
+        }
         const auto found = m_tokens.find(token);
-        const bool anotherSubject = found != m_tokens.end() && SubjectKey(m_history[found->second].subject) != key;
-        if (found == m_tokens.end() || anotherSubject) {
-            const bool refused = std::any_of(m_history.begin(), m_history.end(), [&](const Command& command) {
-                return command.token == token && !token.empty();
-            });
-            (refused && !anotherSubject ? m_verdict.writtenThoughRefused : m_verdict.torn)
-                .push_back(where + " shows '" + key + "' with "
-                           + (token.empty() ? "no desk's text" : token + (anotherSubject ? ", saved for another subject" : ", told refused"))
-                           + ": " + Brief(row.notes.value_or("NULL")));
+        if (found == m_tokens.end()) {
+            m_verdict.torn.push_back(where + " shows '" + key + "' with text no desk saved: "
+                                     + Brief(row.notes.value_or("NULL")));
+            return;
+        }
+        if (SubjectKey(m_history[found->second].subject) != key) {
+            m_verdict.torn.push_back(where + " shows '" + key + "' with the text of " + At(m_history[found->second]));
             return;
         }
         const std::size_t writer = found->second;
         const Command& save = m_history[writer];
+        if (m_outcomes[writer] == Outcome::Indeterminate && m_seenIndeterminate.insert(writer).second)
+            ++m_verdict.indeterminateSeen;
         auto asSeen = [stored](const std::string& typed) { return stored ? StoredForm(typed) : typed; };
         const NoteRow written = FaultNote(save.subject, token);
         // An open shows the date as stored.
@@ -410,8 +419,11 @@ private:
     long long m_origin = kNever;
     std::vector<Outcome> m_outcomes;
     std::map<std::string, SubjectHistory> m_subjects;
-    // The save that wrote each token, if it may have been written.
+    // The save that wrote each token, if it may have been written, and
+    // the saves surely refused.
     std::map<std::string, std::size_t> m_tokens;
+    std::map<std::string, std::size_t> m_refusedTokens;
+    std::set<std::size_t> m_seenIndeterminate;
 };
 
 } // namespace

@@ -14,6 +14,10 @@ struct Verdict {
     // that showed what they found.
     long long acknowledged = 0;
     long long refusedOrFailed = 0;
+    // Of those, saves and deletes that failed in a way that may have
+    // written them, and the saves among them whose text was seen after all.
+    long long indeterminate = 0;
+    long long indeterminateSeen = 0;
 
     // One line for each fault found.
     // An acknowledged save or delete that the tables no longer show, though
