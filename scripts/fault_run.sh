@@ -90,7 +90,9 @@ else
 fi
 "$checker" prepare "${sockets[0]}"
 
-echo "fault run seed $seed starting: $desks desks on $($server && echo "one server" || echo "three nodes") for $seconds s"
+where="three nodes"
+$server && where="one server"
+echo "fault run seed $seed starting: $desks desks on $where for $seconds s"
 # The schedule below and each desk's choices follow from the seed.
 RANDOM=$seed
 

@@ -82,8 +82,9 @@ std::string Faults(const std::vector<Fault>& faults, bool cluster)
         ++counts[fault.kind];
     std::string text = Count(counts["kill"], "kill", "kills");
     if (cluster)
-        text += ", " + Count(counts["pause"], "pause", "pauses") + ", " + Count(counts["isolate"], "cut-off", "cut-offs")
-            + ", " + Count(counts["outage"], "full outage", "full outages");
+        text += ", " + Count(counts["pause"], "pause", "pauses") + ", "
+            + Count(counts["isolate"], "cut-off", "cut-offs") + ", "
+            + Count(counts["outage"], "full outage", "full outages");
     return text;
 }
 
@@ -125,7 +126,8 @@ int Check(const std::string& seed, const std::string& seconds, const std::filesy
               << seconds << " s, " << Count(verdict.commands, "command", "commands") << ", "
               << Thousands(verdict.acknowledged) << " acknowledged, " << Thousands(verdict.refusedOrFailed)
               << " refused or failed (" << Thousands(verdict.indeterminate) << " indeterminate, "
-              << Thousands(verdict.indeterminateSeen) << " of them seen written), " << Faults(faults, cluster) << ": " << verdict.lost.size() << " lost, "
+              << Thousands(verdict.indeterminateSeen) << " of them seen written), " << Faults(faults, cluster)
+              << ": " << verdict.lost.size() << " lost, "
               << verdict.doubled.size() << " doubled, " << verdict.torn.size() << " torn, " << verdict.stale.size()
               << " stale opens, " << verdict.writtenThoughRefused.size() << " written though refused, "
               << verdict.unmapped.size() << " unmapped messages" << (cluster ? "" : "\n");

@@ -361,8 +361,8 @@ private:
         // An open shows the date as stored.
         if (row.date != StoredForm(*written.date) || row.keywords != asSeen(*written.keywords)
             || row.notes != asSeen(*written.notes) || row.remarks != asSeen(*written.remarks)) {
-            m_verdict.torn.push_back(where + " shows '" + key + "' torn: fields of " + token + " that it did not write: "
-                                     + Brief(row.notes.value_or("NULL")));
+            m_verdict.torn.push_back(where + " shows '" + key + "' torn: fields of " + token
+                                     + " that it did not write: " + Brief(row.notes.value_or("NULL")));
             return;
         }
         if (save.start >= seenEnd) {
@@ -448,8 +448,10 @@ Verdict CheckHistory(const std::vector<Command>& history, const std::vector<std:
                                           + " rows that differ from node 1's " + std::to_string(first.size()));
     }
     // Equal nodes are checked once.
-    for (std::size_t node = 0; node < nodes.size(); ++node)
+    for (std::size_t node = 0; node < nodes.size(); ++node) {
+        const std::string where = nodes.size() == 1 ? "the server" : "node " + std::to_string(node + 1);
         if (node == 0 || !verdict.nodesDiffer.empty())
-            checker.CheckNode(nodes[node], nodes.size() == 1 ? std::string("the server") : "node " + std::to_string(node + 1));
+            checker.CheckNode(nodes[node], where);
+    }
     return verdict;
 }

@@ -116,6 +116,14 @@ void TestHistoryCheck::check_data()
     // It may land after the desk was told, when its node had sent it on.
     QTest::newRow("a save that lost its connection, landed late")
         << lostConnection << AllThree({Stored(s, "d2.2")}) << QStringList{};
+    // Seen in a fault run: the node had passed it on before it lost the others.
+    QTest::newRow("a save the cluster failed, landed")
+        << std::vector<Command>{Add(1, s, "d1.1", 0, 10),
+                                Update(2, s, "d2.2", 20, 30,
+                                       {"Save/Update Query Error!",
+                                        "Error while appending streaming replication fragment(provider status: "
+                                        "Not connected to Primary Component)"})}
+        << AllThree({Stored(s, "d2.2")}) << QStringList{};
     QTest::newRow("an add that lost its connection, absent")
         << std::vector<Command>{Add(1, s, "d1.1", 0, 10, kLostOnSave)} << AllThree({}) << QStringList{};
     QTest::newRow("racing adds, one refused")
@@ -164,11 +172,19 @@ void TestHistoryCheck::check_data()
     QTest::newRow("written though refused")
         << std::vector<Command>{Add(1, s, "d1.1", 0, 10), Add(2, s, "d2.1", 20, 30, kExists)}
         << AllThree({Stored(s, "d2.1")}) << QStringList{"written though refused"};
+    QTest::newRow("written though lost while connecting")
+        << std::vector<Command>{Add(1, s, "d1.1", 0, 10),
+                                Update(2, s, "d2.2", 20, 30,
+                                       {"Save/Update Query Error!",
+                                        "Lost connection to server at 'handshake: reading initial communication "
+                                        "packet', system error: 104"})}
+        << AllThree({Stored(s, "d2.2")}) << QStringList{"written though refused"};
     QTest::newRow("an unexpected message")
         << std::vector<Command>{Add(1, s, "d1.1", 0, 10, {"Error!", "An unexpected error had occurred!"})}
         << AllThree({}) << QStringList{"unmapped"};
     QTest::newRow("no message at all")
-        << std::vector<Command>{Run(CommandKind::Delete, 1, s, {}, 0, 10, {})} << AllThree({}) << QStringList{"unmapped"};
+        << std::vector<Command>{Run(CommandKind::Delete, 1, s, {}, 0, 10, {})} << AllThree({})
+        << QStringList{"unmapped"};
     QTest::newRow("a node behind")
         << addThenUpdate << Nodes{{Stored(s, "d2.2")}, {Stored(s, "d2.2")}, {Stored(s, "d1.1")}}
         << QStringList{"lost", "nodes differ"};
