@@ -7,9 +7,9 @@
 #
 # and, for fault runs:
 #
-#   galera_sandbox.sh pause|resume DIR N    SIGSTOP node N / SIGCONT it and wait until it is synced
-#   galera_sandbox.sh isolate|rejoin DIR N  cut node N off from the other two / let it back and wait
-#   galera_sandbox.sh kill DIR              kill -9 every node at once (a power cut)
+#   galera_sandbox.sh pause|resume DIR N    SIGSTOP node N / SIGCONT it and wait until all three are synced
+#   galera_sandbox.sh isolate|rejoin DIR N  cut node N off from the other two / let it back and wait the same
+#   galera_sandbox.sh kill DIR              kill -9 every node at once
 #   galera_sandbox.sh recover DIR           after that: bootstrap the most advanced node, then the rest
 #   galera_sandbox.sh heal DIR              undo whatever of these is still on, and wait until all are synced
 #

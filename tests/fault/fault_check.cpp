@@ -91,8 +91,9 @@ std::string Faults(const std::vector<Fault>& faults, bool cluster)
 std::string Figures(const LoadFigures& figures)
 {
     char text[160];
-    std::snprintf(text, sizeof text, "%.0f commands/s, p50 %.1f ms, p99 %.0f ms", figures.PerSecond(),
-                  figures.p50Milliseconds, figures.p99Milliseconds);
+    std::snprintf(text, sizeof text, "%.0f commands/s, p50 %.1f ms, p99 %.0f ms, longest %.1f s",
+                  figures.PerSecond(), figures.p50Milliseconds, figures.p99Milliseconds,
+                  figures.maxMilliseconds / 1000);
     return text;
 }
 

@@ -18,6 +18,7 @@ LoadFigures Figures(std::vector<long long> durations, double seconds)
     };
     figures.p50Milliseconds = percentile(0.50);
     figures.p99Milliseconds = percentile(0.99);
+    figures.maxMilliseconds = percentile(1.0);
     return figures;
 }
 

@@ -10,6 +10,7 @@ struct LoadFigures {
     double seconds = 0;
     double p50Milliseconds = 0;
     double p99Milliseconds = 0;
+    double maxMilliseconds = 0;
 
     double PerSecond() const { return seconds > 0 ? static_cast<double>(commands) / seconds : 0; }
 };
