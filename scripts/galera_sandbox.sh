@@ -5,6 +5,14 @@
 #   galera_sandbox.sh start|stop|fresh DIR  the whole cluster (fresh: new, empty)
 #   galera_sandbox.sh start|stop|kill DIR N one node (1, 2 or 3) of a running cluster
 #
+# and, for fault runs:
+#
+#   galera_sandbox.sh pause|resume DIR N    SIGSTOP node N / SIGCONT it and wait until all three are synced
+#   galera_sandbox.sh isolate|rejoin DIR N  cut node N off from the other two / let it back and wait the same
+#   galera_sandbox.sh kill DIR              kill -9 every node at once
+#   galera_sandbox.sh recover DIR           after that: bootstrap the most advanced node, then the rest
+#   galera_sandbox.sh heal DIR              undo whatever of these is still on, and wait until all are synced
+#
 # Node N listens on DIR/nodeN/mysqld.sock and on 127.0.0.1 at the port in
 # DIR/nodeN/port, with TLS (DIR/tls/ca.pem signs its certificate). The OS user
 # running this logs in over a node's socket as the MariaDB account of the same
@@ -18,6 +26,7 @@ source "$scripts/sandbox_common.sh"
 
 usage() {
     echo "usage: $me start|stop|fresh DIR | $me start|stop|kill DIR N" >&2
+    echo "       $me pause|resume|isolate|rejoin DIR N | $me kill|recover|heal DIR" >&2
     exit 2
 }
 
@@ -162,6 +171,18 @@ start_node() {
     await_node "$1" wsrep_local_state_comment Synced
 }
 
+# Starts every node that is not running, at once, and waits for them all.
+start_together() {
+    local node waits=()
+    for node in "${nodes[@]}"; do
+        start_node "$node" &
+        waits+=($!)
+    done
+    for node in "${waits[@]}"; do
+        wait "$node" || die "$1"
+    done
+}
+
 stop_node() {
     local node=$1 pid deadline=$((SECONDS + 30))
     pid=$(node_pid "$node") || return 0
@@ -200,14 +221,7 @@ start() {
     node_pid 2 >/dev/null || node_pid 3 >/dev/null || start_node 1 new
     # Each joiner catches up on the view changes since its copy was taken;
     # the two wait for that together.
-    local waits=()
-    for node in "${nodes[@]}"; do
-        start_node "$node" &
-        waits+=($!)
-    done
-    for node in "${waits[@]}"; do
-        wait "$node" || die "the cluster did not come up"
-    done
+    start_together "the cluster did not come up"
     if $fresh; then
         local client
         client_for 1
@@ -235,6 +249,124 @@ fresh() {
     start
 }
 
+# Runs SQL on node N as the administrator, bounded: a paused node never answers.
+run_sql() {
+    # shellcheck disable=SC2046
+    timeout 10 mariadb $(client "$1") --connect-timeout=5 -N -B -e "$2"
+}
+
+pause_node() {
+    local pid
+    pid=$(node_pid "$1") || die "node $1 is not running"
+    kill -STOP "$pid"
+}
+
+# Waits until every node counts all three and is synced. A node that was
+# paused or cut off still believes in its old view for a moment, so the
+# count is what the others see.
+await_cluster() {
+    local node
+    for node in "${nodes[@]}"; do
+        await_node "$node" wsrep_cluster_size "${#nodes[@]}"
+    done
+    for node in "${nodes[@]}"; do
+        await_node "$node" wsrep_local_state_comment Synced
+    done
+}
+
+# A node paused past the others' suspect timeout was dropped from the
+# cluster, and rejoins it by itself once it runs again.
+resume_node() {
+    local pid
+    pid=$(node_pid "$1") || die "node $1 is not running"
+    kill -CONT "$pid"
+    await_cluster
+}
+
+# Galera's own switch: the node drops its links to the others and refuses
+# new ones, so it is alone and not primary, as behind a broken network.
+isolate_node() {
+    run_sql "$1" "SET GLOBAL wsrep_provider_options = 'gmcast.isolate=1'" || die "node $1 could not be cut off"
+}
+
+rejoin_node() {
+    run_sql "$1" "SET GLOBAL wsrep_provider_options = 'gmcast.isolate=0'" || die "node $1 could not be let back"
+    await_cluster
+}
+
+kill_cluster() {
+    local node pid pids=()
+    for node in "${nodes[@]}"; do
+        pid=$(node_pid "$node") && pids+=("$pid")
+    done
+    [ ${#pids[@]} -eq 0 ] || kill -KILL "${pids[@]}" 2>/dev/null || true
+    for pid in "${pids[@]}"; do
+        while alive "$pid"; do sleep 0.05; done
+    done
+}
+
+# Prints the seqno node N's storage engine recovers after a crash, and
+# writes it into its grastate.dat, where a crash left -1.
+recovered_seqno() {
+    local here position
+    here=$(node_dir "$1")
+    rm -f -- "$here/recover.log"
+    mariadbd --no-defaults "${run_as[@]}" --datadir="$here/data" --log-error="$here/recover.log" \
+        --skip-networking --socket="$here/recover.sock" \
+        --innodb-buffer-pool-size=64M --innodb-log-file-size=16M --binlog-format=ROW \
+        --wsrep-on=ON --wsrep-provider="$provider" --wsrep-cluster-address=gcomm:// \
+        --wsrep-recover </dev/null >/dev/null 2>&1 || { tail_log "$here/recover.log"; die "node $1 could not recover its position"; }
+    position=$(sed -n 's/.*WSREP: Recovered position: //p' "$here/recover.log" | tail -n 1)
+    [ -n "$position" ] || { tail_log "$here/recover.log"; die "node $1 recovered no position"; }
+    rm -f -- "$here/recover.sock"
+    sed -i "s/^seqno:.*/seqno:   ${position##*:}/" "$here/data/grastate.dat"
+    echo "${position##*:}"
+}
+
+# The way Galera's documentation recovers a cluster that lost every node at
+# once: each node's last committed seqno from its storage engine, the most
+# advanced node marked safe and bootstrapped, the others joined to it.
+recover() {
+    local node seqno best=0 best_seqno=-2 waits=()
+    for node in "${nodes[@]}"; do
+        ! node_pid "$node" >/dev/null || die "node $node is running: recover is for a cluster that is all down"
+    done
+    for node in "${nodes[@]}"; do
+        recovered_seqno "$node" >"$(node_dir "$node")/recovered" &
+        waits+=($!)
+    done
+    for node in "${waits[@]}"; do
+        wait "$node" || die "recovering the cluster's position failed"
+    done
+    for node in "${nodes[@]}"; do
+        seqno=$(<"$(node_dir "$node")/recovered")
+        if [ "$seqno" -gt "$best_seqno" ]; then
+            best=$node
+            best_seqno=$seqno
+        fi
+        # The view a crash leaves behind would have the nodes wait for each other.
+        rm -f -- "$(node_dir "$node")/data/gvwstate.dat"
+        sed -i 's/^safe_to_bootstrap: 1/safe_to_bootstrap: 0/' "$(node_dir "$node")/data/grastate.dat"
+    done
+    sed -i 's/^safe_to_bootstrap: 0/safe_to_bootstrap: 1/' "$(node_dir "$best")/data/grastate.dat"
+    echo "$me: bootstrapping node $best at seqno $best_seqno"
+    start_node "$best" new
+    start_together "the cluster did not come back"
+}
+
+heal() {
+    local node pid running=false
+    for node in "${nodes[@]}"; do
+        pid=$(node_pid "$node") || continue
+        running=true
+        kill -CONT "$pid"
+        run_sql "$node" "SET GLOBAL wsrep_provider_options = 'gmcast.isolate=0'" || true
+    done
+    $running || { recover; return; }
+    start_together "the cluster did not heal"
+    await_cluster
+}
+
 case $command:$only in
 start:) start ;;
 stop:) stop ;;
@@ -242,5 +374,12 @@ fresh:) fresh ;;
 start:?) start_node "$only" ;;
 stop:?) stop_node "$only" ;;
 kill:?) kill_node "$only" ;;
+pause:?) pause_node "$only" ;;
+resume:?) resume_node "$only" ;;
+isolate:?) isolate_node "$only" ;;
+rejoin:?) rejoin_node "$only" ;;
+kill:) kill_cluster ;;
+recover:) recover ;;
+heal:) heal ;;
 *) usage ;;
 esac

@@ -3,6 +3,7 @@
 # by its Unix socket, for the tests and for scripts/run when no server answers.
 #
 #   mariadb_sandbox.sh start|fresh|stop|restart DIR
+#   mariadb_sandbox.sh kill DIR     kill -9, as a crash or a power cut would (start recovers)
 #
 # The OS user running this logs in over DIR/mysqld.sock as the MariaDB
 # account of the same name, with no password and every privilege.
@@ -13,7 +14,7 @@ scripts=$(cd -- "$(dirname -- "${BASH_SOURCE[0]}")" && pwd)
 source "$scripts/sandbox_common.sh"
 
 usage() {
-    echo "usage: $me start|fresh|stop|restart DIR" >&2
+    echo "usage: $me start|fresh|stop|restart|kill DIR" >&2
     exit 2
 }
 
@@ -167,10 +168,18 @@ fresh() {
     start
 }
 
+kill_server() {
+    local pid
+    pid=$(server_pid) || return 0
+    kill -KILL "$pid"
+    while alive "$pid"; do sleep 0.05; done
+}
+
 case $command in
 start) start ;;
 stop) stop ;;
 restart) stop && start ;;
 fresh) fresh ;;
+kill) kill_server ;;
 *) usage ;;
 esac

@@ -1,0 +1,190 @@
+#!/bin/bash
+# A fault run: many desks run the notes program's own commands at once on
+# a throwaway three-node cluster (or, with --server, on one server) while a
+# nemesis kills, pauses and cuts off nodes; then the cluster is healed and
+# a checker holds every desk's history against what every node holds.
+#
+#   fault_run.sh [--seconds N] [--seed N] [--desks N] [--server] [--build DIR] [--dir DIR]
+#
+# --seconds   how long the desks work (default 60)
+# --seed      the nemesis's schedule and the desks' choices (default: a new one, printed)
+# --desks     how many desks, each its own process on its own node (default 16)
+# --server    one server with the sandbox's durable setting, killed -9 and restarted
+# --build     a build folder that holds bin/fault_desk and bin/fault_check;
+#             without it, they are built into build-fault
+# --dir       where the servers and the history live (default: BUILD/fault-run); made afresh
+#
+# Prints one line for the run and one for the load it held; exits 1 when
+# the checker finds anything lost, doubled, torn or unexplained.
+set -euo pipefail
+
+root=$(cd -- "$(dirname -- "${BASH_SOURCE[0]}")/.." && pwd)
+me=${0##*/}
+die() {
+    echo "$me: $*" >&2
+    exit 1
+}
+usage() {
+    echo "usage: $me [--seconds N] [--seed N] [--desks N] [--server] [--build DIR] [--dir DIR]" >&2
+    exit 2
+}
+
+seconds=60
+seed=$((RANDOM * 32768 + RANDOM))
+desks=16
+server=false
+build=
+dir=
+while [ $# -gt 0 ]; do
+    case $1 in
+    --seconds) seconds=${2:-} ;;
+    --seed) seed=${2:-} ;;
+    --desks) desks=${2:-} ;;
+    --build) build=${2:-} ;;
+    --dir) dir=${2:-} ;;
+    --server) server=true; shift; continue ;;
+    *) usage ;;
+    esac
+    [ $# -ge 2 ] || usage
+    shift 2
+done
+for number in "$seconds" "$seed" "$desks"; do
+    [[ $number =~ ^[0-9]+$ ]] || usage
+done
+[ "$desks" -ge 1 ] || usage
+
+if [ -z "$build" ]; then
+    build=$root/build-fault
+    "$root/scripts/install_deps.sh"
+    cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON >/dev/null
+    cmake --build "$build" -j"$(nproc)" --target fault_desk fault_check >/dev/null
+fi
+build=$(realpath -- "$build")
+dir=$(realpath -m -- "${dir:-$build/fault-run}")
+desk_program=$build/bin/fault_desk
+checker=$build/bin/fault_check
+if [ ! -x "$desk_program" ] || [ ! -x "$checker" ]; then
+    die "no fault_desk and fault_check in $build/bin"
+fi
+
+history=$dir/history
+cluster=$dir/gc
+single=$dir/server
+rm -rf -- "${dir:?}/history" "${dir:?}/home"
+mkdir -p -- "$history" "$dir/home/runtime"
+: >"$dir/sandbox.log"
+chmod 700 -- "$dir/home/runtime"
+
+# What the sandboxes say (which node a recovery bootstrapped) goes to a log.
+galera() { bash "$root/scripts/galera_sandbox.sh" "$1" "$cluster" "${@:2}" >>"$dir/sandbox.log"; }
+mariadb_server() { bash "$root/scripts/mariadb_sandbox.sh" "$1" "$single" >>"$dir/sandbox.log"; }
+
+if $server; then
+    sockets=("$single/mysqld.sock")
+    trap 'mariadb_server stop || true' EXIT
+    mariadb_server fresh
+else
+    sockets=("$cluster/node1/mysqld.sock" "$cluster/node2/mysqld.sock" "$cluster/node3/mysqld.sock")
+    trap 'galera stop || true' EXIT
+    galera fresh
+fi
+"$checker" prepare "${sockets[0]}"
+
+where="three nodes"
+$server && where="one server"
+echo "fault run seed $seed starting: $desks desks on $where for $seconds s"
+# The schedule below and each desk's choices follow from the seed.
+RANDOM=$seed
+
+now() {
+    local time=$EPOCHREALTIME
+    echo "${time//[.,]/}"
+}
+
+# The desks read no option file of the user's: each is told its node alone.
+desk_pids=()
+for ((desk = 1; desk <= desks; ++desk)); do
+    HOME=$dir/home XDG_RUNTIME_DIR=$dir/home/runtime QT_QPA_PLATFORM=offscreen LANG=C.UTF-8 LC_ALL=C.UTF-8 \
+        MYSQL_UNIX_PORT=${sockets[(desk - 1) % ${#sockets[@]}]} \
+        "$desk_program" "$desk" "$seed" "$seconds" "$history/desk$desk" </dev/null &
+    desk_pids+=($!)
+done
+started=$SECONDS
+
+# Runs one fault and its undoing, and logs when it was on.
+strike() {
+    local kind=$1 node=$2 hold=$3 from
+    from=$(now)
+    case $kind in
+    kill)
+        if $server; then
+            mariadb_server kill
+            sleep "$hold"
+            mariadb_server start
+        else
+            galera kill "$node"
+            sleep "$hold"
+            galera start "$node"
+        fi
+        ;;
+    pause) galera pause "$node"; sleep "$hold"; galera resume "$node" ;;
+    isolate) galera isolate "$node"; sleep "$hold"; galera rejoin "$node" ;;
+    outage) galera kill; sleep "$hold"; galera recover ;;
+    esac
+    echo "$kind $node $from $(now)" >>"$history/nemesis"
+}
+
+# Each round has every kind of fault once, in an order of its own; a node
+# is paused either briefly, stalling the others, or past their 5 s suspect
+# timeout, which drops it from the cluster until it runs again.
+kinds=(kill pause isolate outage)
+$server && kinds=(kill)
+round=()
+while [ $((SECONDS - started)) -lt $((seconds - 8)) ]; do
+    if [ ${#round[@]} -eq 0 ]; then
+        round=("${kinds[@]}")
+        for ((i = ${#round[@]} - 1; i > 0; --i)); do
+            j=$((RANDOM % (i + 1)))
+            kind=${round[i]}
+            round[i]=${round[j]}
+            round[j]=$kind
+        done
+    fi
+    kind=${round[0]}
+    round=("${round[@]:1}")
+    sleep $((2 + RANDOM % 4))
+    node=$((1 + RANDOM % 3))
+    case $kind in
+    kill) hold=$((1 + RANDOM % 5)) ;;
+    pause) hold=$(((RANDOM % 2) ? 2 + RANDOM % 2 : 7 + RANDOM % 3)) ;;
+    isolate) hold=$((3 + RANDOM % 6)) ;;
+    outage) hold=$((1 + RANDOM % 3)) ;;
+    esac
+    $server && node=0
+    strike "$kind" "$node" "$hold"
+done
+
+# Desks stop by themselves at the end of their time; one still busy long
+# after it hangs.
+status=0
+deadline=$((started + seconds + 120))
+for ((desk = 1; desk <= desks; ++desk)); do
+    pid=${desk_pids[desk - 1]}
+    while kill -0 "$pid" 2>/dev/null && [ "$SECONDS" -lt "$deadline" ]; do
+        sleep 0.5
+    done
+    if kill -0 "$pid" 2>/dev/null; then
+        echo "$me: desk $desk hung; killing it" >&2
+        kill -KILL "$pid"
+        status=1
+    fi
+    wait "$pid" || { echo "$me: desk $desk failed" >&2; status=1; }
+done
+
+if $server; then
+    mariadb_server start
+else
+    galera heal
+fi
+"$checker" check "$seed" "$seconds" "$history" "${sockets[@]}" || status=1
+exit "$status"
