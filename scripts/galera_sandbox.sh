@@ -251,8 +251,9 @@ fresh() {
 
 # Runs SQL on node N as the administrator, bounded: a paused node never answers.
 run_sql() {
-    # shellcheck disable=SC2046
-    timeout 10 mariadb $(client "$1") --connect-timeout=5 -N -B -e "$2"
+    local client
+    client_for "$1"
+    timeout 10 mariadb "${client[@]}" --connect-timeout=5 -N -B -e "$2"
 }
 
 pause_node() {

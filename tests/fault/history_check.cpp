@@ -19,6 +19,7 @@ constexpr long long kBeforeAll = LLONG_MIN / 4;
 
 constexpr const char* kSuccessCaption = "Query Success!";
 constexpr const char* kConnectCaption = "Unable to connect to MySQL Server";
+constexpr const char* kNotFoundCaption = "Note Not Found!";
 constexpr const char* kCheckCaption = "Query Error!";
 constexpr const char* kWriteCaption = "Save/Update Query Error!";
 
@@ -123,8 +124,7 @@ Outcome OutcomeOf(const Command& command)
     case CommandKind::Open:
         if (told.empty() && command.shown.size() == 5)
             return Outcome::Done;
-        if (told.size() == 1 && told[0].caption == kConnectCaption
-            && Starts(told[0].text, "This note no longer exists: it was deleted after the list was filled"))
+        if (told.size() == 1 && told[0].caption == kNotFoundCaption)
             return Outcome::Gone;
         return OneKnownError(told, kConnectCaption) ? Outcome::Failed : Outcome::Unmapped;
     case CommandKind::Search:
