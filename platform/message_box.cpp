@@ -1,5 +1,7 @@
 #include "platform/message_box.h"
 
+#include "platform/qt/show_message_box.h"
+
 #include <QMessageBox>
 
 namespace {

@@ -1,7 +1,7 @@
 #include "platform/wnd.h"
 
-#include "platform/message_box.h"
 #include "platform/qt/qt_bridge.h"
+#include "platform/qt/show_message_box.h"
 #include "platform/rect.h"
 
 #include <QWidget>
