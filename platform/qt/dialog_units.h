@@ -1,6 +1,7 @@
 #pragma once
+#include "platform/qt/layer_internals.h"
 
-// Dialog units to pixels, for the layer's own sources only.
+// Dialog units to pixels.
 
 #include <QFont>
 #include <QRect>

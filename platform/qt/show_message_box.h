@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/qt/layer_internals.h"
 
 // The real message box, for CWnd::MessageBox while no hook is set.
 
