@@ -18,8 +18,6 @@ class DialogUnits {
 public:
     explicit DialogUnits(const QFont& font);
     QRect ToPixels(int x, int y, int cx, int cy) const;
-    int BaseWidth() const { return m_baseWidth; }
-    int BaseHeight() const { return m_baseHeight; }
 
 private:
     int m_baseWidth;
