@@ -359,14 +359,19 @@ void TestOpenSave::racingInsertIsRefusedByTheTable()
     // duplicate check cannot see it, the insert waits on it and then fails.
     std::promise<void> inserted;
     bool insertWaited = false;
+    // A failure here is told by the checks below, not by an exception that
+    // would end the whole test program.
     std::jthread other([&] {
-        mysqlpp::Connection connection("MyData", "localhost", TestServer::kLoginId, TestServer::kPassword);
-        mysqlpp::Query query = connection.query();
-        query.exec("BEGIN");
-        query.exec("INSERT INTO kivrano_info (DateTaken,Subject,Keywords,Notes,Remarks) VALUES ('1','raced','theirs','theirs','theirs')");
-        inserted.set_value();
-        insertWaited = TestServer::Get().AwaitLockWait();
-        query.exec("COMMIT");
+        try {
+            mysqlpp::Connection connection("MyData", "localhost", TestServer::kLoginId, TestServer::kPassword);
+            mysqlpp::Query query = connection.query();
+            query.exec("BEGIN");
+            query.exec("INSERT INTO kivrano_info (DateTaken,Subject,Keywords,Notes,Remarks) VALUES ('1','raced','theirs','theirs','theirs')");
+            inserted.set_value();
+            insertWaited = TestServer::Get().AwaitLockWait();
+            query.exec("COMMIT");
+        } catch (const mysqlpp::Exception&) {
+        }
     });
     QVERIFY(inserted.get_future().wait_for(std::chrono::seconds(10)) == std::future_status::ready);
     DialogDriver driver;
