@@ -1,5 +1,5 @@
 // Hand-drawn 16-colour pixel art so the icon needs no image files at run time.
-#include "app_icon.h"
+#include "dialog/app_icon.h"
 
 const char* const kAppIcon32[] = {
     "32 32 8 1",

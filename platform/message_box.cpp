@@ -1,5 +1,6 @@
 #include "platform/message_box.h"
 
+#include "platform/qt/show_message_box.h"
 #include "platform/qt/window_placement.h"
 
 #include <QMessageBox>

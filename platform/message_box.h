@@ -5,8 +5,6 @@
 #include <functional>
 #include <string>
 
-class QWidget;
-
 struct MessageBoxRequest {
     std::string text;
     std::string caption;
@@ -17,6 +15,3 @@ struct MessageBoxRequest {
 // shown, and its answer is the box's result. Tests record boxes this way.
 using MessageBoxHook = std::function<int(const MessageBoxRequest&)>;
 void SetMessageBoxHook(MessageBoxHook hook);
-
-// Shows a modal box owned by the given window, with one OK button.
-int ShowMessageBox(QWidget* owner, const std::string& text, const std::string& caption, UINT type);

@@ -1,8 +1,8 @@
 #include "platform/wnd.h"
 
-#include "platform/message_box.h"
 #include "platform/qt/keyboard_move.h"
 #include "platform/qt/qt_bridge.h"
+#include "platform/qt/show_message_box.h"
 #include "platform/rect.h"
 
 #include <QWidget>

@@ -7,6 +7,9 @@
 # or another. An existing FILE is kept unless --force is given.
 set -euo pipefail
 scripts=$(cd -- "$(dirname -- "${BASH_SOURCE[0]}")" && pwd)
+# shellcheck source=sandbox_common.sh
+source "$scripts/sandbox_common.sh"
+# shellcheck source=sandbox_location.sh
 source "$scripts/sandbox_location.sh"
 
 force=false
@@ -33,7 +36,7 @@ finish() {
     fi
 }
 trap finish EXIT
-if ! sandbox_answers; then
+if ! answers "$sandbox_socket"; then
     [ -d "$sandbox/data" ] || { echo "${0##*/}: no sandbox under $sandbox: nothing to back up" >&2; exit 1; }
     "$scripts/mariadb_sandbox.sh" start "$sandbox" >/dev/null
     started=true

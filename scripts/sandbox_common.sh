@@ -1,5 +1,6 @@
-# Sourced by mariadb_sandbox.sh, galera_sandbox.sh and run: what they need
-# to find, watch and report on a mariadbd of their own.
+# Sourced by mariadb_sandbox.sh, galera_sandbox.sh, run and the sandbox's
+# backup and restore: what they need to find, watch and report on a
+# mariadbd of their own.
 # shellcheck shell=bash
 
 # mariadbd lives in /usr/sbin, which a normal user's PATH often lacks.

@@ -9,6 +9,9 @@
 # replaced by the backup's, all at once or, on any error, not at all.
 set -euo pipefail
 scripts=$(cd -- "$(dirname -- "${BASH_SOURCE[0]}")" && pwd)
+# shellcheck source=sandbox_common.sh
+source "$scripts/sandbox_common.sh"
+# shellcheck source=sandbox_location.sh
 source "$scripts/sandbox_location.sh"
 
 replace=false
@@ -33,7 +36,7 @@ finish() {
     fi
 }
 trap finish EXIT
-if ! sandbox_answers; then
+if ! answers "$sandbox_socket"; then
     "$scripts/mariadb_sandbox.sh" start "$sandbox" >/dev/null
     started=true
 fi

@@ -1,6 +1,7 @@
 #pragma once
+#include "platform/qt/layer_internals.h"
 
-// Turns a dialog template into widgets, for the layer's own sources only.
+// Turns a dialog template into widgets.
 
 class CWnd;
 class QWidget;

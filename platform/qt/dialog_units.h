@@ -1,6 +1,7 @@
 #pragma once
+#include "platform/qt/layer_internals.h"
 
-// Dialog units to pixels, for the layer's own sources only.
+// Dialog units to pixels.
 
 #include <QFont>
 #include <QRect>
@@ -17,8 +18,6 @@ class DialogUnits {
 public:
     explicit DialogUnits(const QFont& font);
     QRect ToPixels(int x, int y, int cx, int cy) const;
-    int BaseWidth() const { return m_baseWidth; }
-    int BaseHeight() const { return m_baseHeight; }
 
 private:
     int m_baseWidth;

@@ -1,6 +1,7 @@
 #pragma once
+#include "platform/qt/layer_internals.h"
 
-// The Qt side of a dialog, for the layer's own sources only.
+// The Qt side of a dialog.
 
 #include <QDialog>
 

@@ -1,6 +1,7 @@
 #pragma once
+#include "platform/qt/layer_internals.h"
 
-// Frames that survive fractional scaling, for the layer's own sources only.
+// Frames that survive fractional scaling.
 
 class QStyle;
 

@@ -1,6 +1,8 @@
 #pragma once
 
-// The system menu's Move, for the layer's own sources only.
+#include "platform/qt/layer_internals.h"
+
+// The system menu's Move.
 
 class QWidget;
 

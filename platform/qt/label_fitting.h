@@ -1,7 +1,7 @@
 #pragma once
+#include "platform/qt/layer_internals.h"
 
-// Where a static text goes so that none of it is cut, for the layer's own
-// sources only.
+// Where a static text goes so that none of it is cut.
 
 #include <QList>
 #include <QRect>

@@ -1,6 +1,7 @@
 #pragma once
+#include "platform/qt/layer_internals.h"
 
-// Conversions at the widget edge; for the layer's own sources only.
+// Conversions at the widget edge.
 
 #include "platform/cstring.h"
 

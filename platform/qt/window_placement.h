@@ -1,7 +1,8 @@
 #pragma once
 
-// Where the program's windows open and how far they may go, for the
-// layer's own sources only.
+#include "platform/qt/layer_internals.h"
+
+// Where the program's windows open and how far they may go.
 
 #include <QMargins>
 #include <QRect>

@@ -1,14 +1,12 @@
 #include "dialog_driver.h"
+#include "row_lock_holder.h"
 #include "test_server.h"
 
 #include <mysql++/mysql++.h>
 
 #include <QTest>
 
-#include <chrono>
-#include <future>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -357,25 +355,16 @@ void TestOpenSave::racingInsertIsRefusedByTheTable()
 {
     // Another client's row with the same subject, not yet committed: the
     // duplicate check cannot see it, the insert waits on it and then fails.
-    std::promise<void> inserted;
-    bool insertWaited = false;
-    std::jthread other([&] {
-        mysqlpp::Connection connection("MyData", "localhost", TestServer::kLoginId, TestServer::kPassword);
-        mysqlpp::Query query = connection.query();
-        query.exec("BEGIN");
-        query.exec("INSERT INTO kivrano_info (DateTaken,Subject,Keywords,Notes,Remarks) VALUES ('1','raced','theirs','theirs','theirs')");
-        inserted.set_value();
-        insertWaited = TestServer::Get().AwaitLockWait();
-        query.exec("COMMIT");
-    });
-    QVERIFY(inserted.get_future().wait_for(std::chrono::seconds(10)) == std::future_status::ready);
+    RowLockHolder other("INSERT INTO kivrano_info (DateTaken,Subject,Keywords,Notes,Remarks)"
+                        " VALUES ('1','raced','theirs','theirs','theirs')",
+                        [](mysqlpp::Query& query) { query.exec("COMMIT"); });
+    QVERIFY(other.Held());
     DialogDriver driver;
     driver.LogIn();
     driver.TypeNote(Note("2", "Raced", "mine", "mine", "mine"));
     driver.Click(IDC_SAVE);
-    other.join();
 
-    QVERIFY(insertWaited);
+    QVERIFY(other.Waited());
     // The same fact as the check's finding, not the key's hash.
     QCOMPARE(driver.TakeBoxes(), Boxes{Box("Subject already exists!", "Duplicate Subject!")});
     QCOMPARE(driver.ShownNote(), Note("2", "Raced", "mine", "mine", "mine"));

@@ -154,10 +154,23 @@ has_notes() {
     [ "$(notes_of "$1")" = "$2" ]
 }
 
+# True once the program has run a statement starting with $1 on a
+# connection it has since closed: the step that ran it is done with the
+# server.
+ran_and_closed() {
+    local start=${1//\'/\'\'}
+    [ "$(sql "SELECT COUNT(*) FROM mysql.general_log AS ran JOIN mysql.general_log AS closed USING (thread_id)
+        WHERE ran.user_host LIKE '${login}[%' AND ran.command_type = 'Query'
+        AND LEFT(ran.argument, ${#1}) = '$start' AND closed.command_type = 'Quit'")" -gt 0 ]
+}
+
 begin "the server's table and login"
 create_table_and_login
 sql "INSERT INTO kivrano_info (DateTaken, Subject, Keywords, Notes, Remarks) VALUES
     ('2026-01-05', 'apple pie', 'baking', 'Mum^s recipe', 'red book')"
+# Every statement logged, for ran_and_closed.
+sql "SET GLOBAL log_output = 'TABLE', general_log = 1"
+sql "TRUNCATE TABLE mysql.general_log"
 
 # --- the screen -----------------------------------------------------------
 
@@ -250,7 +263,9 @@ type_text "$login"
 xdotool key Tab
 type_text "$password"
 xdotool key Tab Return
-sleep 1
+await "the login's listing" ran_and_closed "SELECT Subject FROM kivrano_info"
+# The window repaints once the handler returns, which nothing shows.
+sleep 0.3
 shoot 02-logged-in
 
 begin "save a new note"
@@ -267,7 +282,8 @@ begin "open a note by double-click and change it"
 # The list is sorted: apple pie is first.
 read -r x y < <(centre_of "${list_box[0]}" "${list_box[1]}" "${list_box[2]}" 8)
 xdotool mousemove --sync "$x" "$y" click --repeat 2 --delay 80 1
-sleep 0.5
+await "the note opened" ran_and_closed "SELECT * FROM kivrano_info WHERE Subject='apple pie'"
+sleep 0.3
 shoot 03-opened
 click_control "${notes_box[@]}"
 xdotool key ctrl+End

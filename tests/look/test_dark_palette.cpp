@@ -6,6 +6,7 @@
 #include "dialog/about_dlg.h"
 #include "dialog_driver.h"
 #include "platform/message_box.h"
+#include "platform/qt/show_message_box.h"
 #include "while_modal.h"
 
 #include <QApplication>

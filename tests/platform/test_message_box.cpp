@@ -1,4 +1,4 @@
-#include "platform/message_box.h"
+#include "platform/qt/show_message_box.h"
 #include "while_modal.h"
 
 #include <QAbstractButton>

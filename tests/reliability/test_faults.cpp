@@ -1,4 +1,5 @@
 #include "dialog_driver.h"
+#include "row_lock_holder.h"
 #include "test_server.h"
 
 #include <mysql++/mysql++.h>
@@ -6,11 +7,8 @@
 #include <QElapsedTimer>
 #include <QTest>
 
-#include <chrono>
 #include <csignal>
-#include <future>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -93,26 +91,13 @@ void TestFaults::serverKilledWhileWaitingOnALock()
     driver.SetObserveConnections(false);
 
     // Another client holds the row; the update waits, then the server dies.
-    std::promise<void> held;
-    bool updateWaited = false;
-    std::jthread locker([&] {
-        try {
-            mysqlpp::Connection connection("MyData", "localhost", TestServer::kLoginId, TestServer::kPassword);
-            mysqlpp::Query query = connection.query();
-            query.exec("BEGIN");
-            query.store("SELECT * FROM kivrano_info WHERE Subject='plain' FOR UPDATE");
-            held.set_value();
-            updateWaited = server.AwaitLockWait();
-            kill(server.ServerPid(), SIGKILL);
-        } catch (const mysqlpp::Exception&) {
-        }
-    });
-    QVERIFY(held.get_future().wait_for(std::chrono::seconds(10)) == std::future_status::ready);
+    RowLockHolder locker("SELECT * FROM kivrano_info WHERE Subject='plain' FOR UPDATE",
+                         [&](mysqlpp::Query&) { kill(server.ServerPid(), SIGKILL); });
+    QVERIFY(locker.Held());
     driver.Click(IDC_SAVE);
     const Boxes boxes = driver.TakeBoxes();
-    locker.join();
 
-    QVERIFY(updateWaited);
+    QVERIFY(locker.Waited());
     VerifyOneError(boxes, "Save/Update Query Error!", "Lost connection");
     VerifyStillAnswers(driver);
     QVERIFY(server.Start());

@@ -1,8 +1,8 @@
 #include "commands/note_statements.h"
 #include "dialog_driver.h"
 #include "test_server.h"
+#include "upgrade_script.h"
 
-#include <QProcess>
 #include <QTest>
 
 #include <string>
@@ -34,23 +34,6 @@ std::string Keys()
     return TestServer::Get().QueryValue(
         "SELECT GROUP_CONCAT(DISTINCT INDEX_NAME, ' ', COLUMN_NAME ORDER BY INDEX_NAME SEPARATOR '; ')"
         " FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = 'MyData' AND TABLE_NAME = 'kivrano_info'");
-}
-
-struct Upgrade {
-    int exitCode;
-    std::string errors;
-};
-
-Upgrade RunUpgrade()
-{
-    QProcess script;
-    // The client's option files name the system's socket, which wins over
-    // MYSQL_UNIX_PORT; the test server's is passed on as an administrator would.
-    script.start("bash", {KIVRANO_SOURCE_DIR "/db/upgrade_schema.sh", "--",
-                          "--socket=" + qEnvironmentVariable("MYSQL_UNIX_PORT")});
-    if (!script.waitForFinished(60'000))
-        return {-1, "did not finish"};
-    return {script.exitCode(), script.readAllStandardError().toStdString()};
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "dialog_driver.h"
 #include "test_server.h"
+#include "upgrade_script.h"
 
 #include <QProcess>
 #include <QTest>
@@ -7,23 +8,6 @@
 #include <string>
 
 namespace {
-
-struct Upgrade {
-    int exitCode;
-    std::string errors;
-};
-
-Upgrade RunUpgrade()
-{
-    QProcess script;
-    // The client's option files name the system's socket, which wins over
-    // MYSQL_UNIX_PORT; the test server's is passed on as an administrator would.
-    script.start("bash", {KIVRANO_SOURCE_DIR "/db/upgrade_schema.sh", "--",
-                          "--socket=" + qEnvironmentVariable("MYSQL_UNIX_PORT")});
-    if (!script.waitForFinished(120'000))
-        return {-1, "did not finish"};
-    return {script.exitCode(), script.readAllStandardError().toStdString()};
-}
 
 // The five columns, Subject of the given type, then any more and the table's options.
 void MakeTable(const std::string& subjectType, const std::string& options, const std::vector<std::string>& subjects,

@@ -1,6 +1,7 @@
 #pragma once
+#include "platform/qt/layer_internals.h"
 
-// Text of the layer's edit boxes, for the layer's own sources only.
+// Text of the layer's edit boxes.
 
 #include "platform/cstring.h"
 

@@ -1,7 +1,8 @@
 #pragma once
+#include "platform/qt/layer_internals.h"
 
 // Where a long line of a multi-line box is cut into the pieces the box
-// lays out one by one, for the layer's own sources only.
+// lays out one by one.
 
 #include <QList>
 #include <QStringView>

@@ -1,6 +1,7 @@
 #pragma once
+#include "platform/qt/layer_internals.h"
 
-// The widget of a multi-line edit box, for the layer's own sources only.
+// The widget of a multi-line edit box.
 
 #include <QPlainTextEdit>
 

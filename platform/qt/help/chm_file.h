@@ -1,6 +1,7 @@
 #pragma once
+#include "platform/qt/layer_internals.h"
 
-// A compiled help file read with chmlib, for the layer's own sources only.
+// A compiled help file read with chmlib.
 
 #include <QByteArray>
 #include <QString>

@@ -1,6 +1,7 @@
 #pragma once
+#include "platform/qt/layer_internals.h"
 
-// The pages of the help window, for the layer's own sources only.
+// The pages of the help window.
 
 #include "platform/qt/help/chm_file.h"
 

@@ -1,6 +1,7 @@
 #pragma once
+#include "platform/qt/layer_internals.h"
 
-// The text inside a compiled help file, for the layer's own sources only.
+// The text inside a compiled help file.
 
 #include <QByteArray>
 #include <QString>

@@ -1,6 +1,7 @@
 #pragma once
+#include "platform/qt/layer_internals.h"
 
-// The help window, for the layer's own sources only.
+// The help window.
 
 #include "platform/qt/help/chm_file.h"
 

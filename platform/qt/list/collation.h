@@ -1,6 +1,7 @@
 #pragma once
+#include "platform/qt/layer_internals.h"
 
-// The order of the list's entries, for the layer's own sources only.
+// The order of the list's entries.
 
 #include <string>
 #include <string_view>

@@ -1,6 +1,7 @@
 #pragma once
+#include "platform/qt/layer_internals.h"
 
-// The widget of a list box control, for the layer's own sources only.
+// The widget of a list box control.
 
 #include "platform/qt/list/sorted_list_model.h"
 

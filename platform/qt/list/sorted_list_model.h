@@ -1,6 +1,7 @@
 #pragma once
+#include "platform/qt/layer_internals.h"
 
-// The entries of a sorted list box, for the layer's own sources only.
+// The entries of a sorted list box.
 
 #include <QAbstractListModel>
 

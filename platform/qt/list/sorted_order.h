@@ -1,6 +1,7 @@
 #pragma once
+#include "platform/qt/layer_internals.h"
 
-// The sort of the list's entries, for the layer's own sources only.
+// The sort of the list's entries.
 
 #include "platform/qt/list/collation.h"
 
