@@ -2,34 +2,17 @@
 
 #include "commands/guarded_block.h"
 #include "commands/note_connection.h"
+#include "commands/note_not_found.h"
 #include "commands/note_statements.h"
 #include "commands/note_text.h"
 #include "commands/read_column.h"
 #include "platform/cursor.h"
 
-#include <string>
-
 namespace {
-
-constexpr const char* kNotFoundCaption = "Note Not Found!";
 
 constexpr const char* kNoteGoneOnOpen =
     "This note no longer exists: it was deleted, or its subject changed, after the list was filled.\n"
     "Press Reload to see the subjects the table holds now.";
-
-// An empty entry may be a NULL subject, and an apostrophe or a backslash in
-// an entry may stand in the table as itself (another program wrote it) and
-// not as the caret or backquote Kivrano looks for.
-constexpr const char* kSubjectMayNotMapBack =
-    "No note with this subject was found. It may have been deleted after the list was filled, "
-    "or another program wrote its subject in a form Kivrano cannot look up: empty, or with an "
-    "apostrophe or a backslash in it.\n"
-    "Press Reload to see the subjects the table holds now.";
-
-bool MayNotMapBack(const CString& entry)
-{
-    return entry.IsEmpty() || entry.str().find_first_of("'\\") != std::string::npos;
-}
 
 } // namespace
 
@@ -58,7 +41,7 @@ void CNotesDlg::OnDblclkSubjectList()
     if (!read)
         return;
     if (!found) {
-        MessageBox(MayNotMapBack(strSelected) ? kSubjectMayNotMapBack : kNoteGoneOnOpen, kNotFoundCaption,
+        MessageBox(MayNotMapBack(strSelected) ? kSubjectMayNotMapBack : kNoteGoneOnOpen, kNoteNotFoundCaption,
                    MB_OK | MB_ICONEXCLAMATION);
         return;
     }

@@ -30,6 +30,28 @@ bool StartsWith(std::string_view text, std::string_view prefix)
     return text.substr(0, prefix.size()) == prefix;
 }
 
+// An option's name as the client programs match it: dashes for
+// underscores, and "loose-" only says not to stop at an unknown one.
+std::string CanonicalName(std::string_view written)
+{
+    std::string name(written);
+    std::replace(name.begin(), name.end(), '_', '-');
+    if (StartsWith(name, "loose-"))
+        name.erase(0, 6);
+    return name;
+}
+
+// The connection's options the program reads that take a value: the
+// client programs stop at a file that gives one bare.
+bool TakesValue(std::string_view written)
+{
+    static constexpr std::string_view kWithValue[] = {
+        "host", "port", "socket", "protocol", "ssl-ca", "ssl-capath",
+        "ssl-cert", "ssl-key", "ssl-cipher", "ssl-crl", "ssl-crlpath", "tls-version"};
+    const std::string name = CanonicalName(written);
+    return std::find(std::begin(kWithValue), std::end(kWithValue), name) != std::end(kWithValue);
+}
+
 bool SameGroup(std::string_view a, std::string_view b)
 {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(),
@@ -186,11 +208,15 @@ void OptionFileReader::ReadFile(const std::string& path, int depth)
             continue;
         line = WithoutComment(line);
         const std::size_t equals = line.find('=');
-        if (equals == std::string_view::npos)
-            m_arguments.push_back("--" + std::string(TrimmedRight(line)));
+        const std::string name(TrimmedRight(line.substr(0, equals)));
+        if (name.empty())
+            Fail(path, number, "a value has no option name");
+        if (equals != std::string_view::npos)
+            m_arguments.push_back("--" + name + "=" + Value(line.substr(equals + 1)));
+        else if (TakesValue(name))
+            Fail(path, number, "the option " + name + " has no value");
         else
-            m_arguments.push_back("--" + std::string(TrimmedRight(line.substr(0, equals))) + "="
-                                  + Value(line.substr(equals + 1)));
+            m_arguments.push_back("--" + name);
     }
 }
 
@@ -199,11 +225,9 @@ std::string WithoutPrefix(const std::string& text, std::string_view prefix)
     return StartsWith(text, prefix) ? text.substr(prefix.size()) : std::string();
 }
 
-void SetOption(OptionValues& values, std::string name, std::string value)
+void SetOption(OptionValues& values, std::string_view written, std::string value)
 {
-    std::replace(name.begin(), name.end(), '_', '-');
-    if (std::string bare = WithoutPrefix(name, "loose-"); !bare.empty())
-        name = std::move(bare);
+    std::string name = CanonicalName(written);
     for (const char* negation : {"skip-", "disable-"}) {
         if (std::string bare = WithoutPrefix(name, negation); !bare.empty()) {
             name = std::move(bare);

@@ -27,7 +27,10 @@ std::vector<std::string> ClientOptionFiles();
 // my_print_defaults prints them ("--name=value", or "--name" alone): read
 // by the client programs' rules, so a comment after a value, quotes around
 // it, escapes in it, !include and !includedir mean what they mean to the
-// mariadb client. Throws OptionFileError where the client would stop.
+// mariadb client. Throws OptionFileError where the client would stop, also
+// where my_print_defaults goes on: at a value with no option name, and at a
+// connection option that takes a value (socket, host, port, ssl-ca, ...)
+// given without one.
 std::vector<std::string> ReadOptionArguments(const std::vector<std::string>& paths,
                                              const std::vector<std::string>& groups);
 

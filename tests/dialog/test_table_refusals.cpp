@@ -123,11 +123,13 @@ void TestTableRefusals::noteNotFoundTellsWhatIsKnown_data()
     QTest::addColumn<QString>("entry");
     QTest::addColumn<QString>("told");
     // NULL is the SQL value; the rest are stored as another program wrote them.
-    QTest::newRow("a NULL subject") << "NULL" << "" << "may have been deleted";
-    QTest::newRow("a real apostrophe") << "'O''Brien'" << "O'Brien" << "may have been deleted";
-    QTest::newRow("a real backslash") << "'a\\\\b'" << "a\\b" << "may have been deleted";
+    QTest::newRow("a NULL subject") << "NULL" << "" << "with no subject at all (NULL)";
+    QTest::newRow("a real apostrophe") << "'O''Brien'" << "O'Brien" << "an apostrophe or a backslash";
+    QTest::newRow("a real backslash") << "'a\\\\b'" << "a\\b" << "an apostrophe or a backslash";
 }
 
+// Open and Delete find no row by the entry's stored form: neither claims
+// what did not happen, and the note stays where it is.
 void TestTableRefusals::noteNotFoundTellsWhatIsKnown()
 {
     QFETCH(QString, storedSubject);
@@ -137,12 +139,16 @@ void TestTableRefusals::noteNotFoundTellsWhatIsKnown()
     server.ResetRows({Note("1", "plain", "k", "n", "r")});
     server.Execute("INSERT INTO kivrano_info (DateTaken,Subject,Keywords,Notes,Remarks) VALUES ('1',"
                    + storedSubject.toStdString() + ",'k','n','r')");
+    const std::vector<NoteRow> rows = server.Rows();
     DialogDriver driver;
     driver.LogIn();
+    const std::vector<std::string> listed = driver.ListEntries();
+    const NoteRow typed = Note("typed", "by", "the", "user", "here");
+    driver.TypeNote(typed);
 
+    QVERIFY(driver.Select(entry.toStdString()));
     if (entry.isEmpty()) {
         // The driver's empty text means the list's empty part; this is the empty entry.
-        QVERIFY(driver.Select(""));
         auto* list = qobject_cast<QListView*>(driver.Control(IDC_SUBJECTLIST));
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
                            list->visualRect(list->currentIndex()).center());
@@ -151,6 +157,12 @@ void TestTableRefusals::noteNotFoundTellsWhatIsKnown()
     }
     VerifyOneError(driver.TakeBoxes(), "Note Not Found!", told.toUtf8().constData());
     QCOMPARE(g_nEditMode, 0);
+
+    driver.Click(IDC_DELETE);
+    VerifyOneError(driver.TakeBoxes(), "Note Not Found!", told.toUtf8().constData());
+    QCOMPARE(server.Rows(), rows);
+    QCOMPARE(driver.ListEntries(), listed);
+    QCOMPARE(driver.ShownNote(), typed);
 
     // A plain subject gone from the table was deleted (or renamed).
     server.Execute("DELETE FROM kivrano_info WHERE Subject = 'plain'");

@@ -120,6 +120,9 @@ Outcome OutcomeOf(const Command& command)
     case CommandKind::Delete:
         if (Succeeded(told, "Record Deleted!"))
             return Outcome::Done;
+        // No row matched a subject the stored form may not find: nothing was removed.
+        if (told.size() == 1 && told[0].caption == kNotFoundCaption)
+            return Outcome::Refused;
         return WriteFailure(OneKnownError(told, kConnectCaption));
     case CommandKind::Open:
         if (told.empty() && command.shown.size() == 5)

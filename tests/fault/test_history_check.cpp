@@ -134,6 +134,11 @@ void TestHistoryCheck::check_data()
         << AllThree({Stored("nOTE's 01", "d2.2")}) << QStringList{};
     QTest::newRow("deleted") << std::vector<Command>{Add(1, s, "d1.1", 0, 10), Delete(2, s, 20, 30)} << AllThree({})
                              << QStringList{};
+    QTest::newRow("deleted twice, the second finds nothing")
+        << std::vector<Command>{Add(1, s, "d1.1", 0, 10), Delete(2, s, 20, 30),
+                                Run(CommandKind::Delete, 3, s, {}, 25, 35,
+                                    {{"Note Not Found!", "No note with this subject was found."}})}
+        << AllThree({}) << QStringList{};
     QTest::newRow("an open during a save sees either")
         << std::vector<Command>{Add(1, s, "d1.1", 0, 10), Update(2, s, "d2.2", 20, 30),
                                 Open(3, s, 25, 28, FaultNote(s, "d1.1"))}

@@ -107,7 +107,9 @@ void TestTableKeys::upgradeAddsTheKeysInPlace()
             const Upgrade upgrade = RunUpgrade();
             QVERIFY2(upgrade.exitCode == 0, upgrade.errors.c_str());
         }
-        QCOMPARE(Keys(), std::string("PRIMARY NoteId; Subject SubjectKey; SubjectLookup Subject"));
+        // The old unique key stays: an index the table has is never dropped.
+        QCOMPARE(Keys(), std::string(uniqueSubject ? "PRIMARY NoteId; Subject Subject; SubjectKey SubjectKey; SubjectLookup Subject"
+                                                   : "PRIMARY NoteId; Subject SubjectKey; SubjectLookup Subject"));
         QCOMPARE(server.Rows(), rows);
         QCOMPARE(server.QueryValue("SELECT CONCAT(COUNT(DISTINCT NoteId), ' ', MAX(NoteId)) FROM kivrano_info"),
                  std::string("6 6"));
@@ -130,8 +132,9 @@ void TestTableKeys::upgradeRefusesWhileSubjectsAreShared()
     const Upgrade upgrade = RunUpgrade();
 
     QCOMPARE(upgrade.exitCode, 1);
-    QVERIFY2(upgrade.errors.find("2 notes: 'apple'") != std::string::npos, upgrade.errors.c_str());
-    QVERIFY2(upgrade.errors.find("3 notes: 'O^Brien'") != std::string::npos, upgrade.errors.c_str());
+    QVERIFY2(upgrade.errors.find("\n  2 notes: 'Apple', 'apple'\n") != std::string::npos, upgrade.errors.c_str());
+    QVERIFY2(upgrade.errors.find("\n  3 notes: 'O^Brien', 'o^brien' (2 notes)\n") != std::string::npos,
+             upgrade.errors.c_str());
     QVERIFY2(upgrade.errors.find("Nothing was changed") != std::string::npos, upgrade.errors.c_str());
     QVERIFY2(upgrade.errors.find("resume") == std::string::npos, upgrade.errors.c_str());
     QVERIFY2(upgrade.errors.find("pear") == std::string::npos, upgrade.errors.c_str());

@@ -27,6 +27,8 @@ private Q_SLOTS:
     void init();
     void syntaxAsTheClientPrograms_data();
     void syntaxAsTheClientPrograms();
+    void refusedWhereTheClientStops_data();
+    void refusedWhereTheClientStops();
     void optionValues_data();
     void optionValues();
     void laterFilesAndIncludesWin();
@@ -102,6 +104,52 @@ void TestServerOptions::syntaxAsTheClientPrograms()
         QVERIFY_THROWS_EXCEPTION(OptionFileError, ReadOptionArguments({path.toStdString()}, groups));
     else
         QCOMPARE(ReadOptionArguments({path.toStdString()}, groups), printed);
+}
+
+void TestServerOptions::refusedWhereTheClientStops_data()
+{
+    // my_print_defaults prints these files; the mariadb client refuses
+    // them. The line it stops at, or 0 for a file it takes.
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("line");
+    QTest::newRow("a socket with no value") << QByteArray("[client]\nsocket\n") << 2;
+    QTest::newRow("a host with no value, then a comment") << QByteArray("[client]\nport=1\nhost   # ours\n") << 3;
+    QTest::newRow("a port with no value") << QByteArray("[client]\nport\n") << 2;
+    QTest::newRow("an ssl- path with no value, loose-") << QByteArray("[client]\nloose-ssl_ca\n") << 2;
+    QTest::newRow("a value with no option name") << QByteArray("[client]\nport=1\n= /tmp/x\n") << 3;
+    QTest::newRow("= alone") << QByteArray("[client]\n  =\n") << 2;
+    QTest::newRow("empty values and a bare flag") << QByteArray("[client]\nsocket=\nhost =\nssl\n") << 0;
+    QTest::newRow("a group neither reads") << QByteArray("[mysqld]\nsocket\n= /tmp/x\n[client]\nport=1\n") << 0;
+}
+
+void TestServerOptions::refusedWhereTheClientStops()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(int, line);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("my.cnf");
+    Write(path, file);
+
+    // A file the client takes gets as far as connecting to a socket that is
+    // not there (exit status 1); its option parser stops with one above 1.
+    QProcess oracle;
+    oracle.start("mariadb", {"--defaults-file=" + path, "--socket=" + dir.filePath("none.sock"), "-e", ""});
+    QVERIFY(oracle.waitForFinished());
+    QVERIFY2(oracle.exitCode() != 0, oracle.readAllStandardError().constData());
+    QCOMPARE(oracle.exitCode() > 1, line != 0);
+
+    std::string refusal;
+    try {
+        ReadOptionFiles({path.toStdString()}, "kivrano");
+    } catch (const OptionFileError& error) {
+        refusal = error.what();
+    }
+    if (line == 0) {
+        QCOMPARE(refusal, std::string());
+        return;
+    }
+    QVERIFY2(refusal.find(path.toStdString()) != std::string::npos, refusal.c_str());
+    QVERIFY2(refusal.find("at line " + std::to_string(line) + ".") != std::string::npos, refusal.c_str());
 }
 
 void TestServerOptions::optionValues_data()
