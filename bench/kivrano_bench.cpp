@@ -1,7 +1,6 @@
 // Kivrano against its floors: each command on the real dialog next to the
 // same window in plain Qt and the same database work on the bare client,
-// the heap a big search costs, the mariadb client on the same search, and
-// start-up; medians of interleaved runs, printed as one table with a
+// the heap a big search costs, and start-up; medians of interleaved runs, printed as one table with a
 // verdict per target. Run by bench/run.sh, which gives it a throwaway
 // server; a missed target is printed, not an error.
 
@@ -14,10 +13,8 @@
 #include "plain_driver.h"
 #include "program_driver.h"
 #include "same_window.h"
+#include "single_note_commands.h"
 #include "start_up.h"
-
-#include "commands/note_statements.h"
-#include "commands/note_text.h"
 
 #include <QApplication>
 
@@ -29,13 +26,12 @@
 
 namespace {
 
-constexpr int kSingleNoteRuns = 30;
+constexpr int kSingleNoteRuns = 40;
 constexpr int kSearchRuns = 7;
 constexpr int kStartRuns = 10;
-constexpr int kClientRuns = 5;
 
-constexpr double kSingleNoteTarget = 1.15;
 constexpr double kPlainTarget = 1.10;
+constexpr double kSlotTarget = 1.05;
 constexpr double kSearchTarget = 1.3;
 constexpr double kGrowthTarget = 3.3;
 constexpr double kBytesPerSubjectTarget = 200;
@@ -50,24 +46,30 @@ struct Drivers {
     PlainDriver plain;
 };
 
-// A measurement's four sides: the program clicked, its handler called
-// alone, the bare client and the plain Qt window clicked.
+// A measurement's sides: the program clicked and its handler called
+// alone, the bare client, the plain Qt window clicked and its slot called
+// alone (the searches leave the last out).
 struct Timings {
     Samples program;
     Samples handler;
     Samples bare;
     Samples plain;
+    Samples slot;
 };
 
-Timings Measure(const std::string& name, int runs, const std::function<double(Trigger)>& program,
-                const std::function<double()>& bare, const std::function<double()>& plain)
+using ProgramStep = std::function<double(Trigger)>;
+
+Timings Measure(const std::string& name, int runs, const ProgramStep& program, const std::function<double()>& bare,
+                const ProgramStep& plain, bool withSlot)
 {
-    const std::vector<Samples> samples = Interleave(name, runs,
-                                                    {{"program", [&] { return program(Trigger::Mouse); }},
-                                                     {"handler", [&] { return program(Trigger::Handler); }},
-                                                     {"bare", bare},
-                                                     {"plain Qt", plain}});
-    return {samples[0], samples[1], samples[2], samples[3]};
+    std::vector<Side> sides = {{"program", [&] { return program(Trigger::Mouse); }},
+                               {"handler", [&] { return program(Trigger::Handler); }},
+                               {"bare", bare},
+                               {"plain Qt", [&] { return plain(Trigger::Mouse); }}};
+    if (withSlot)
+        sides.push_back({"plain Qt slot", [&] { return plain(Trigger::Handler); }});
+    const std::vector<Samples> samples = Interleave(name, runs, sides);
+    return {samples[0], samples[1], samples[2], samples[3], withSlot ? samples[4] : Samples()};
 }
 
 void Progress(const std::string& what)
@@ -91,24 +93,10 @@ void RequireSameWindow(Drivers& drivers)
     Require(difference.empty(), difference);
 }
 
-struct SingleNoteCommand {
-    const char* name;
-    double (ProgramDriver::*program)(Trigger);
-    double (BareDriver::*bare)();
-    double (PlainDriver::*plain)();
-};
-
-constexpr SingleNoteCommand kSingleNoteCommands[] = {
-    {"login and list of 20", &ProgramDriver::LogIn, &BareDriver::LogIn, &PlainDriver::LogIn},
-    {"open a note", &ProgramDriver::Open, &BareDriver::Open, &PlainDriver::Open},
-    {"save a new note (check + insert)", &ProgramDriver::SaveNew, &BareDriver::SaveNew, &PlainDriver::SaveNew},
-    {"save an opened note", &ProgramDriver::SaveOpened, &BareDriver::SaveOpened, &PlainDriver::SaveOpened},
-    {"delete a note", &ProgramDriver::Delete, &BareDriver::Delete, &PlainDriver::Delete},
-};
-
 // Each single-note command: the program against the same window in plain
-// Qt, its handler alone against the bare client, and, for the record, the
-// program against the bare client.
+// Qt, its handler alone against the plain window's slot alone, and, for
+// the record, the handler and the program against the bare client: what
+// the widget work costs on top of the database work.
 void MeasureSingleNoteCommands(RatioTable& table, Drivers& drivers)
 {
     Progress("single-note commands on a table of 1,000 notes");
@@ -117,9 +105,11 @@ void MeasureSingleNoteCommands(RatioTable& table, Drivers& drivers)
         const std::string name = command.name;
         const Timings timings = Measure(
             name, kSingleNoteRuns, [&](Trigger how) { return (drivers.program.*command.program)(how); },
-            [&] { return (drivers.bare.*command.bare)(); }, [&] { return (drivers.plain.*command.plain)(); });
+            [&] { return (drivers.bare.*command.bare)(); },
+            [&](Trigger how) { return (drivers.plain.*command.plain)(how); }, true);
         table.Judged(name + ": program ÷ plain Qt", timings.program, timings.plain, kPlainTarget);
-        table.Judged(name + ": handler alone ÷ bare", timings.handler, timings.bare, kSingleNoteTarget);
+        table.Judged(name + ": handler alone ÷ plain Qt slot alone", timings.handler, timings.slot, kSlotTarget);
+        table.Info(name + ": handler alone ÷ bare", timings.handler, timings.bare, "widget work");
         table.Info(name + ": program ÷ bare", timings.program, timings.bare);
     }
 }
@@ -144,7 +134,7 @@ Timings MeasureSearch(Drivers& drivers, const SearchSet& set, const std::string&
             }
             return ms;
         },
-        [&] { return drivers.bare.Search(set); }, [&] { return drivers.plain.Search(set); });
+        [&] { return drivers.bare.Search(set); }, [&](Trigger how) { return drivers.plain.Search(set, how); }, false);
 }
 
 // A search: the program against the bare client, judged when a target is
@@ -160,9 +150,8 @@ void AddSearchLines(RatioTable& table, const std::string& name, const Timings& t
 }
 
 // Every search of the big table, then the largest once more with the list
-// in a real collation's order rather than by folded code points. Gives
-// the program's runs of the largest under the run's own locale.
-Samples MeasureSearches(RatioTable& table, Drivers& drivers)
+// in a real collation's order rather than by folded code points.
+void MeasureSearches(RatioTable& table, Drivers& drivers)
 {
     Progress("filling a table of 300,000 notes");
     FillSearchTable();
@@ -190,7 +179,6 @@ Samples MeasureSearches(RatioTable& table, Drivers& drivers)
     table.Note(std::string("(info) of it: the list's merge (sort) by ") + kCollatedLocale,
                Ms(Median(collatedWork.merges)));
     setenv("LC_ALL", runLocale.c_str(), 1);
-    return programSearch.at(largest.expected);
 }
 
 // The program's peak heap over its search of 300,000 subjects (handler,
@@ -211,34 +199,13 @@ double MeasureHeap(RatioTable& table)
     const double beyondText = PerRow("program_peak") - PerRow("fetch_held") - textPerSubject;
     table.JudgedValue("peak heap per listed subject beyond the result and its text",
                       Fixed(PerRow("program_peak"), 0, " B/row"), Fixed(PerRow("fetch_held"), 0, " B/row held"),
-                      beyondText, Fixed(beyondText, 0, " B"), kBytesPerSubjectTarget,
+                      beyondText, beyondText, Fixed(beyondText, 0, " B"), kBytesPerSubjectTarget,
                       "≤ " + Fixed(kBytesPerSubjectTarget, 0) + " B");
     table.Note("(info) same, against the bare fetch's own peak", "", Fixed(PerRow("fetch_peak"), 0, " B/row peak"),
                Fixed(PerRow("program_peak") - PerRow("fetch_peak") - textPerSubject, 0, " B"));
     table.Note("(info) heap the list keeps per subject beyond its text",
                Fixed(PerRow("program_retained") - textPerSubject, 0, " B"));
     return textPerSubject;
-}
-
-// For reference: the mariadb client running the largest search's
-// statement with its output sent to /dev/null.
-void MeasureMariadbClient(RatioTable& table, const char* socket, const Samples& programSearch)
-{
-    Progress("the mariadb client on the 300,000 search");
-    const std::string statement = SearchSubjectsStatement(EncodeNoteText(SearchSets().back().typed));
-    const std::vector<std::string> client = {"mariadb", "--no-defaults", std::string("--socket=") + socket,
-                                             std::string("--user=") + kLogin.loginId,
-                                             "--password=" + kLogin.password, "--default-character-set=utf8mb4",
-                                             "-N", "-B", "MyData", "-e", statement};
-    auto runClient = [&] {
-        const ChildRun run = RunChild(client, {}, -1, true, 60);
-        Require(run.exitedCleanly, "the mariadb client failed");
-        return std::chrono::duration<double, std::milli>(run.ended - run.spawned).count();
-    };
-    const MedianRatio reference =
-        RatioOfMedians(programSearch, Interleave("the mariadb client", kClientRuns, {{"client", runClient}})[0]);
-    table.Note("(reference) mariadb -N -B -e, 300,000 search, to /dev/null", Ms(reference.measured),
-               Ms(reference.floor) + " (client)", Fixed(reference.ratio, 3));
 }
 
 struct StartSamples {
@@ -290,15 +257,14 @@ int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
     QuietOffscreenWarnings();
-    const char* socket = RequireServerSocket();
+    RequireServerSocket();
     RatioTable table("measured", "floor");
 
     Drivers drivers;
     RequireSameWindow(drivers);
     MeasureSingleNoteCommands(table, drivers);
-    const Samples largestSearch = MeasureSearches(table, drivers);
+    MeasureSearches(table, drivers);
     const double textPerSubject = MeasureHeap(table);
-    MeasureMariadbClient(table, socket, largestSearch);
     MeasureStartUp(table);
     PrintTable(table, textPerSubject);
     return 0;
