@@ -26,9 +26,9 @@
 
 namespace {
 
-constexpr int kSingleNoteRuns = 40;
+constexpr int kSingleNoteRuns = 200;
 constexpr int kSearchRuns = 7;
-constexpr int kStartRuns = 10;
+constexpr int kStartRuns = 40;
 
 constexpr double kPlainTarget = 1.10;
 constexpr double kSlotTarget = 1.05;
@@ -46,30 +46,19 @@ struct Drivers {
     PlainDriver plain;
 };
 
-// A measurement's sides: the program clicked and its handler called
-// alone, the bare client, the plain Qt window clicked and its slot called
-// alone (the searches leave the last out).
-struct Timings {
-    Samples program;
-    Samples handler;
-    Samples bare;
-    Samples plain;
-    Samples slot;
+// The two sides of one line, taking turns with each other and with no
+// other side: a side runs a little faster or slower with what runs around
+// it (the clicked windows repaint, the bare client mostly waits), so a
+// ratio is only the same in any company when its sides keep their own.
+struct Pair {
+    Samples measured;
+    Samples floor;
 };
 
-using ProgramStep = std::function<double(Trigger)>;
-
-Timings Measure(const std::string& name, int runs, const ProgramStep& program, const std::function<double()>& bare,
-                const ProgramStep& plain, bool withSlot)
+Pair Compare(const std::string& name, int runs, Side measured, Side floor)
 {
-    std::vector<Side> sides = {{"program", [&] { return program(Trigger::Mouse); }},
-                               {"handler", [&] { return program(Trigger::Handler); }},
-                               {"bare", bare},
-                               {"plain Qt", [&] { return plain(Trigger::Mouse); }}};
-    if (withSlot)
-        sides.push_back({"plain Qt slot", [&] { return plain(Trigger::Handler); }});
-    const std::vector<Samples> samples = Interleave(name, runs, sides);
-    return {samples[0], samples[1], samples[2], samples[3], withSlot ? samples[4] : Samples()};
+    const std::vector<Samples> samples = Interleave(name, runs, {std::move(measured), std::move(floor)});
+    return {samples[0], samples[1]};
 }
 
 void Progress(const std::string& what)
@@ -95,58 +84,60 @@ void RequireSameWindow(Drivers& drivers)
 
 // Each single-note command: the program against the same window in plain
 // Qt, its handler alone against the plain window's slot alone, and, for
-// the record, the handler and the program against the bare client: what
-// the widget work costs on top of the database work.
+// the record, the handler alone against the bare client: what the widget
+// work costs on top of the database work.
 void MeasureSingleNoteCommands(RatioTable& table, Drivers& drivers)
 {
     Progress("single-note commands on a table of 1,000 notes");
     FillSmallTable({Stored(kOpened)});
     for (const SingleNoteCommand& command : kSingleNoteCommands) {
         const std::string name = command.name;
-        const Timings timings = Measure(
-            name, kSingleNoteRuns, [&](Trigger how) { return (drivers.program.*command.program)(how); },
-            [&] { return (drivers.bare.*command.bare)(); },
-            [&](Trigger how) { return (drivers.plain.*command.plain)(how); }, true);
-        table.Judged(name + ": program ÷ plain Qt", timings.program, timings.plain, kPlainTarget);
-        table.Judged(name + ": handler alone ÷ plain Qt slot alone", timings.handler, timings.slot, kSlotTarget);
-        table.Info(name + ": handler alone ÷ bare", timings.handler, timings.bare, "widget work");
-        table.Info(name + ": program ÷ bare", timings.program, timings.bare);
+        auto program = [&](Trigger how) { return [&, how] { return (drivers.program.*command.program)(how); }; };
+        auto plain = [&](Trigger how) { return [&, how] { return (drivers.plain.*command.plain)(how); }; };
+        const Pair clicked = Compare(name + ", clicked", kSingleNoteRuns, {"program", program(Trigger::Mouse)},
+                                     {"plain Qt", plain(Trigger::Mouse)});
+        table.Judged(name + ": program ÷ plain Qt", clicked.measured, clicked.floor, kPlainTarget);
+        const Pair alone = Compare(name + ", alone", kSingleNoteRuns, {"handler", program(Trigger::Handler)},
+                                   {"plain Qt slot", plain(Trigger::Handler)});
+        table.Judged(name + ": handler alone ÷ plain Qt slot alone", alone.measured, alone.floor, kSlotTarget);
+        const Pair bare = Compare(name + ", against bare", kSingleNoteRuns, {"handler", program(Trigger::Handler)},
+                                  {"bare", [&] { return (drivers.bare.*command.bare)(); }});
+        table.Info(name + ": handler alone ÷ bare", bare.measured, bare.floor, "widget work");
     }
 }
 
-// What the list does after a search's handler has returned, by clicked
-// run, for the record.
+// What the list does after a search's handler has returned, by run, for
+// the record.
 struct ListWork {
     Samples merges;
     Samples layouts;
 };
 
-Timings MeasureSearch(Drivers& drivers, const SearchSet& set, const std::string& name, ListWork* listWork)
+// A search clicked in the program against the bare client.
+Pair MeasureSearch(Drivers& drivers, const SearchSet& set, const std::string& name, ListWork* listWork)
 {
     Progress(name);
-    return Measure(
-        name, kSearchRuns,
-        [&](Trigger how) {
-            const double ms = drivers.program.Search(set, how);
-            if (listWork && how == Trigger::Mouse) {
-                listWork->merges.push_back(drivers.program.LastMergeMs());
-                listWork->layouts.push_back(drivers.program.LastLayoutMs());
-            }
-            return ms;
-        },
-        [&] { return drivers.bare.Search(set); }, [&](Trigger how) { return drivers.plain.Search(set, how); }, false);
+    return Compare(name, kSearchRuns,
+                   {"program",
+                    [&] {
+                        const double ms = drivers.program.Search(set, Trigger::Mouse);
+                        if (listWork) {
+                            listWork->merges.push_back(drivers.program.LastMergeMs());
+                            listWork->layouts.push_back(drivers.program.LastLayoutMs());
+                        }
+                        return ms;
+                    }},
+                   {"bare", [&] { return drivers.bare.Search(set); }});
 }
 
 // A search: the program against the bare client, judged when a target is
-// given; its handler alone and the plain Qt window for the record.
-void AddSearchLines(RatioTable& table, const std::string& name, const Timings& timings, std::optional<double> target)
+// given.
+void AddSearchLine(RatioTable& table, const std::string& name, const Pair& search, std::optional<double> target)
 {
     if (target)
-        table.Judged(name + ": program ÷ bare", timings.program, timings.bare, *target);
+        table.Judged(name + ": program ÷ bare", search.measured, search.floor, *target);
     else
-        table.Info(name + ": program ÷ bare", timings.program, timings.bare);
-    table.Info(name + ": handler alone ÷ bare", timings.handler, timings.bare);
-    table.Info(name + ": program ÷ plain Qt", timings.program, timings.plain);
+        table.Info(name + ": program ÷ bare", search.measured, search.floor);
 }
 
 // Every search of the big table, then the largest once more with the list
@@ -161,9 +152,9 @@ void MeasureSearches(RatioTable& table, Drivers& drivers)
     for (const SearchSet& set : SearchSets()) {
         const std::string name = "search returning " + WithCommas(set.expected) + " subjects";
         const bool isLargest = &set == &largest;
-        const Timings timings = MeasureSearch(drivers, set, name, isLargest ? &listWork : nullptr);
-        programSearch[set.expected] = timings.program;
-        AddSearchLines(table, name, timings, isLargest ? std::optional(kSearchTarget) : std::nullopt);
+        const Pair search = MeasureSearch(drivers, set, name, isLargest ? &listWork : nullptr);
+        programSearch[set.expected] = search.measured;
+        AddSearchLine(table, name, search, isLargest ? std::optional(kSearchTarget) : std::nullopt);
     }
     table.JudgedGrowth("program's search growth, 100,000 → 300,000", programSearch.at(300'000),
                        programSearch.at(100'000), kGrowthTarget);
@@ -175,7 +166,7 @@ void MeasureSearches(RatioTable& table, Drivers& drivers)
     const std::string collatedName =
         "search returning " + WithCommas(largest.expected) + " subjects, " + kCollatedLocale;
     ListWork collatedWork;
-    AddSearchLines(table, collatedName, MeasureSearch(drivers, largest, collatedName, &collatedWork), kSearchTarget);
+    AddSearchLine(table, collatedName, MeasureSearch(drivers, largest, collatedName, &collatedWork), kSearchTarget);
     table.Note(std::string("(info) of it: the list's merge (sort) by ") + kCollatedLocale,
                Ms(Median(collatedWork.merges)));
     setenv("LC_ALL", runLocale.c_str(), 1);
@@ -246,7 +237,7 @@ void MeasureStartUp(RatioTable& table)
 void PrintTable(const RatioTable& table, double textPerSubject)
 {
     std::printf("\nKivrano benchmarks: medians of %d runs per single-note command, %d per search, %d per start-up;\n"
-                "program, handler and bare runs interleaved. Search table: 300,000 subjects of %s bytes on average.\n\n",
+                "the two sides of each line take turns. Search table: 300,000 subjects of %s bytes on average.\n\n",
                 kSingleNoteRuns, kSearchRuns, kStartRuns, Fixed(textPerSubject, 1).c_str());
     table.Print();
 }

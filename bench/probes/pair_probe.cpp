@@ -1,8 +1,8 @@
 // The handler alone against one floor for each single-note command, those
-// two sides and nothing else, in the benchmark's turns and on its table:
-// kivrano_bench_pair bare|slot. A ratio that reads the same here and in
-// kivrano_bench does not move with what runs around it. Run with the
-// server bench/run.sh starts (MYSQL_UNIX_PORT on its socket).
+// two sides and nothing else, in the benchmark's turns, on its table and
+// with its windows: kivrano_bench_pair bare|slot. A ratio that reads the
+// same here and in kivrano_bench does not move with what else the
+// benchmark runs. Run with MYSQL_UNIX_PORT on a throwaway server's socket.
 
 #include "bench_data.h"
 #include "bench_table.h"
@@ -13,12 +13,12 @@
 #include <QApplication>
 
 #include <cstdio>
-#include <memory>
 #include <string>
 
 namespace {
 
-constexpr int kRuns = 40;
+// As many as kivrano_bench takes.
+constexpr int kRuns = 200;
 
 } // namespace
 
@@ -33,20 +33,20 @@ int main(int argc, char** argv)
     FillSmallTable({Stored(kOpened)});
     ProgramDriver program;
     BareDriver bare;
-    // The plain window exists only when its slot is the floor.
-    std::unique_ptr<PlainDriver> plain = floor == "slot" ? std::make_unique<PlainDriver>() : nullptr;
-    RatioTable table("handler alone", floor == "bare" ? "bare" : "plain Qt slot alone");
+    PlainDriver plain;
+    const bool toBare = floor == "bare";
+    RatioTable table("handler alone", toBare ? "bare" : "plain Qt slot alone");
     for (const SingleNoteCommand& command : kSingleNoteCommands) {
         const std::string name = command.name;
-        const Side floorSide = plain ? Side{"plain Qt slot", [&] { return (*plain.*command.plain)(Trigger::Handler); }}
-                                     : Side{"bare", [&] { return (bare.*command.bare)(); }};
+        const Side floorSide = toBare ? Side{"bare", [&] { return (bare.*command.bare)(); }}
+                                      : Side{"plain Qt slot", [&] { return (plain.*command.plain)(Trigger::Handler); }};
         const std::vector<Samples> samples = Interleave(
             name, kRuns, {{"handler", [&] { return (program.*command.program)(Trigger::Handler); }}, floorSide});
-        table.Info(name + (plain ? ": handler alone ÷ plain Qt slot alone" : ": handler alone ÷ bare"), samples[0],
+        table.Info(name + (toBare ? ": handler alone ÷ bare" : ": handler alone ÷ plain Qt slot alone"), samples[0],
                    samples[1]);
     }
-    std::printf("\nThe handler alone against its %s only: medians of %d runs, the two taking turns\n\n",
-                plain ? "plain Qt slot" : "bare client", kRuns);
+    std::printf("\nThe handler alone against the %s only: medians of %d runs, the two taking turns\n\n",
+                toBare ? "bare client" : "plain Qt slot", kRuns);
     table.Print();
     return 0;
 }

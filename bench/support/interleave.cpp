@@ -5,12 +5,11 @@
 
 void TakeTurns(std::size_t sides, int runs, const std::function<void(std::size_t side, bool timed)>& turn)
 {
+    for (std::size_t side = 0; side < sides; ++side)
+        turn(side, false);
     for (int run = 0; run < runs; ++run)
-        for (std::size_t step = 0; step < sides; ++step) {
-            const std::size_t side = (static_cast<std::size_t>(run) + step) % sides;
-            turn(side, false);
-            turn(side, true);
-        }
+        for (std::size_t step = 0; step < sides; ++step)
+            turn((static_cast<std::size_t>(run) + step) % sides, true);
 }
 
 std::vector<Samples> Interleave(const std::string& name, int runs, const std::vector<Side>& sides)

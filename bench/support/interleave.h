@@ -1,8 +1,7 @@
 #pragma once
 
 // The one order in which the sides of a comparison take turns, so that a
-// busy machine's drift, warm caches and what the side before left behind
-// favour none of them.
+// busy machine's drift and warm caches favour none of them.
 
 #include "samples.h"
 
@@ -11,13 +10,9 @@
 #include <string>
 #include <vector>
 
-// Runs rounds in which every side has one timed turn, the side going first
-// rotating from round to round. Each timed turn comes straight after an
-// untimed turn of the same side, so that what a side finds (the server's
-// threads and buffers, the processor's caches, the client's own state) is
-// what it left itself, whichever sides run around it; that untimed turn
-// also pays for first connections and lazy set-up. turn(side, timed)
-// takes one turn.
+// One untimed round first, which pays for first connections and lazy
+// set-up; then runs rounds in which every side has one turn, the side going
+// first rotating from round to round. turn(side, timed) takes one turn.
 void TakeTurns(std::size_t sides, int runs, const std::function<void(std::size_t side, bool timed)>& turn);
 
 // A side whose turn is one run, giving its milliseconds.
