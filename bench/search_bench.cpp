@@ -29,7 +29,7 @@
 
 namespace {
 
-constexpr int kRuns = 25;
+constexpr int kRuns = 35;
 constexpr int kBySizeRuns = 5;
 constexpr double kClientTarget = 1.10;
 
