@@ -37,18 +37,22 @@ void AddSubjectsToList(mysqlpp::StoreQueryResult rows, CListBox& list)
 {
     // Found by its name once, not once for each of what may be many rows.
     const std::size_t subject = rows.field_num("Subject");
-    // Read and decoded on several cores when there are many; the list
-    // takes them in the result's order all the same.
-    std::vector<CString> subjects(rows.num_rows());
-    const std::size_t parts = PartsFor(rows.num_rows(), kRowsPerThread);
+    // Read and decoded on several cores when there are many, each part into
+    // a vector of its own; the list takes them in the result's order.
+    const std::size_t count = rows.num_rows();
+    const std::size_t parts = PartsFor(count, kRowsPerThread);
+    std::vector<std::vector<CString>> decoded(parts);
     RunInParallel(parts, [&](std::size_t part) {
-        const std::size_t end = subjects.size() * (part + 1) / parts;
-        for (std::size_t at = subjects.size() * part / parts; at < end; ++at)
-            subjects[at] = DecodeNoteText(ReadColumn(rows[at], subject));
+        const std::size_t end = count * (part + 1) / parts;
+        std::size_t at = count * part / parts;
+        decoded[part].reserve(end - at);
+        for (; at < end; ++at)
+            decoded[part].push_back(DecodeNoteText(ReadColumn(rows[at], subject)));
     });
     if (parts > 1)
         ReleaseInBackground(rows);
-    list.InitStorage(static_cast<int>(subjects.size()), 0);
-    for (CString& text : subjects)
-        list.AddString(std::move(text));
+    list.InitStorage(static_cast<int>(count), 0);
+    for (std::vector<CString>& part : decoded)
+        for (CString& text : part)
+            list.AddString(std::move(text));
 }
