@@ -1,0 +1,38 @@
+#pragma once
+
+// The rows of a notes box where its long lines are cut into pieces, for the
+// layer's own sources only.
+
+#include "platform/qt/piece_breaks.h"
+
+class QPlainTextEdit;
+
+// Qt lays out each block on its own, so a piece's last row would end where
+// the piece ends. This moves each cut to where a plain box of the same width
+// would end the row anyway, so the rows are the whole line's. A piece's rows
+// depend on where its row begins, and that on the whole line before it, so
+// the cuts are settled from the line's start as pieces come into view; when
+// the view lands farther into a line than kReach pieces from what is
+// settled, its first piece is taken as it is, and only the row before it
+// ends early.
+class PieceRows {
+public:
+    static constexpr int kReach = 16;
+
+    PieceRows(QPlainTextEdit& edit, PieceBreaks& breaks) : m_edit(edit), m_breaks(breaks) {}
+
+    // Settles the cuts that begin or end the blocks first to last; stops at
+    // the first cut it moves, since that may change what is in view, and
+    // returns whether it moved one.
+    bool Settle(const QTextBlock& first, const QTextBlock& last);
+
+private:
+    bool StartSettled(int index) const;
+    int OldestUnchecked(int index) const;
+    bool SettleWithLine(int index);
+    bool Align(int index);
+    int RowLength(const QTextBlock& piece, const QString& text) const;
+
+    QPlainTextEdit& m_edit;
+    PieceBreaks& m_breaks;
+};
