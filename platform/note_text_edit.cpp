@@ -15,30 +15,6 @@
 
 namespace {
 
-// The direction Qt gives a block of this line's text: its first strong
-// character's, else left to right.
-Qt::LayoutDirection FirstStrongDirection(QStringView text, bool* found = nullptr)
-{
-    for (const char32_t c : QStringView(text).toUcs4()) {
-        switch (QChar::direction(c)) {
-        case QChar::DirL:
-            if (found)
-                *found = true;
-            return Qt::LeftToRight;
-        case QChar::DirR:
-        case QChar::DirAL:
-            if (found)
-                *found = true;
-            return Qt::RightToLeft;
-        default:
-            break;
-        }
-    }
-    if (found)
-        *found = false;
-    return Qt::LeftToRight;
-}
-
 QTextBlock LineStart(QTextBlock block)
 {
     while (ContinuesLine(block))
@@ -46,15 +22,15 @@ QTextBlock LineStart(QTextBlock block)
     return block;
 }
 
-// Inserts one line at the cursor, a long one as pieces that take format;
-// returns where the breaks between its pieces went.
-QList<int> InsertLine(QTextCursor& cursor, QStringView line, const QTextBlockFormat& format)
+// Inserts one line at the cursor, a long one as pieces; returns where the
+// breaks between its pieces went.
+QList<int> InsertLine(QTextCursor& cursor, QStringView line)
 {
     QList<int> breaks;
     qsizetype start = 0;
     for (const qsizetype cut : LinePieceCuts(line)) {
         cursor.insertText(line.mid(start, cut - start).toString());
-        cursor.insertBlock(format);
+        cursor.insertBlock(QTextBlockFormat());
         cursor.block().setUserState(kPieceBlockState);
         breaks.push_back(cursor.position() - 1);
         start = cut;
@@ -71,7 +47,7 @@ void InsertLines(QTextCursor& cursor, QStringView text)
         if (!firstLine)
             cursor.insertBlock(QTextBlockFormat());
         firstLine = false;
-        InsertLine(cursor, line, QTextBlockFormat());
+        InsertLine(cursor, line);
     }
 }
 
@@ -133,13 +109,7 @@ void NoteTextEdit::SetNoteText(const QString& note)
         if (!firstLine)
             cursor.insertBlock(QTextBlockFormat());
         firstLine = false;
-        // The pieces of a line keep its direction; each alone might have another.
-        QTextBlockFormat format;
-        if (line.size() > kLinePieceLength) {
-            format.setLayoutDirection(FirstStrongDirection(line));
-            cursor.setBlockFormat(format);
-        }
-        for (const int pieceBreak : InsertLine(cursor, line, format))
+        for (const int pieceBreak : InsertLine(cursor, line))
             m_pieces.Append(pieceBreak);
     }
     cursor.endEditBlock();
@@ -378,7 +348,6 @@ void NoteTextEdit::TidyTouchedLines()
     for (const QTextCursor& at : touched) {
         SplitIfGrown(at.block());
         JoinIfEmpty(at.block());
-        SettleDirection(at.block());
     }
 }
 
@@ -388,12 +357,11 @@ void NoteTextEdit::SplitIfGrown(const QTextBlock& block)
     if (block.length() <= 2 * kLinePieceLength)
         return;
     const QList<qsizetype> cuts = LinePieceCuts(block.text());
-    const QTextBlockFormat format = block.blockFormat();
     QTextCursor cursor(document());
     cursor.beginEditBlock();
     for (auto cut = cuts.crbegin(); cut != cuts.crend(); ++cut) {
         cursor.setPosition(block.position() + static_cast<int>(*cut));
-        cursor.insertBlock(format);
+        cursor.insertBlock(QTextBlockFormat());
         cursor.block().setUserState(kPieceBlockState);
     }
     cursor.endEditBlock();
@@ -410,28 +378,6 @@ void NoteTextEdit::JoinIfEmpty(const QTextBlock& block)
         cursor.deletePreviousChar();
     else if (ContinuesLine(block.next()))
         cursor.deleteChar();
-}
-
-// A plain box gives a line the direction of its first strong character;
-// the pieces of a line all take that one, not each its own.
-void NoteTextEdit::SettleDirection(const QTextBlock& block)
-{
-    const QTextBlock first = LineStart(block);
-    Qt::LayoutDirection direction = Qt::LayoutDirectionAuto;
-    if (ContinuesLine(first.next())) {
-        bool found = false;
-        for (QTextBlock part = first; !found && (part == first || ContinuesLine(part)); part = part.next())
-            direction = FirstStrongDirection(part.text(), &found);
-    }
-    QTextCursor cursor(document());
-    for (QTextBlock part = first; part == first || ContinuesLine(part); part = part.next()) {
-        if (part.blockFormat().layoutDirection() == direction)
-            continue;
-        QTextBlockFormat format = part.blockFormat();
-        format.setLayoutDirection(direction);
-        cursor.setPosition(part.position());
-        cursor.setBlockFormat(format);
-    }
 }
 
 std::pair<QTextBlock, QTextBlock> NoteTextEdit::BlocksInView() const

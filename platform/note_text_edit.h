@@ -92,7 +92,6 @@ private:
     void TidyTouchedLines();
     void SplitIfGrown(const QTextBlock& block);
     void JoinIfEmpty(const QTextBlock& block);
-    void SettleDirection(const QTextBlock& block);
     std::pair<QTextBlock, QTextBlock> BlocksInView() const;
     bool CanSettleRows() const;
     void SettleRowsInView();

@@ -9,10 +9,6 @@
 
 namespace {
 
-// Text around an offset that a sentence is looked for in; a longer one is
-// read as if it began or ended there.
-constexpr int kSentenceReach = 8192;
-
 QAccessibleInterface* CreateForNoteBox(const QString& className, QObject* object)
 {
     if (className == QLatin1String("NoteTextEdit") && object && object->isWidgetType())
@@ -151,16 +147,14 @@ std::pair<int, int> NoteTextAccessible::Boundaries(int offset, QAccessible::Text
     }
     case QAccessible::SentenceBoundary: {
         // As Qt's own boxes find it in their paragraph.
-        const int start = std::max(lineStart, offset - kSentenceReach);
-        const int end = std::min(lineEnd, offset + kSentenceReach);
-        QTextBoundaryFinder finder(QTextBoundaryFinder::Sentence, QStringView(shown).sliced(start, end - start));
-        finder.setPosition(offset - start);
-        qsizetype previous = offset - start;
+        QTextBoundaryFinder finder(QTextBoundaryFinder::Sentence, line);
+        finder.setPosition(offset - lineStart);
+        qsizetype previous = offset - lineStart;
         if (!(finder.boundaryReasons() & QTextBoundaryFinder::StartOfItem))
             previous = finder.toPreviousBoundary();
         const qsizetype next = finder.toNextBoundary();
-        return {previous < 0 ? start : start + static_cast<int>(previous),
-                next < 0 ? end : start + static_cast<int>(next)};
+        return {previous < 0 ? lineStart : lineStart + static_cast<int>(previous),
+                next < 0 ? lineEnd : lineStart + static_cast<int>(next)};
     }
     case QAccessible::LineBoundary:
         return box->RowAt(offset);

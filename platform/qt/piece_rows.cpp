@@ -6,6 +6,8 @@
 #include <QTextDocument>
 #include <QTextLayout>
 
+#include <optional>
+
 namespace {
 
 // Characters past a row's end that decide whether it may end there.
@@ -14,6 +16,37 @@ constexpr int kRowContext = 16;
 QTextBlock PieceEndingAt(const QTextDocument& document, int position)
 {
     return document.findBlock(position);
+}
+
+// The direction of text's first strong character, as Qt finds a block's.
+std::optional<Qt::LayoutDirection> FirstStrongDirection(QStringView text)
+{
+    for (const char32_t c : text.toUcs4()) {
+        switch (QChar::direction(c)) {
+        case QChar::DirL:
+            return Qt::LeftToRight;
+        case QChar::DirR:
+        case QChar::DirAL:
+            return Qt::RightToLeft;
+        default:
+            break;
+        }
+    }
+    return std::nullopt;
+}
+
+// A plain box lays a line out in the direction of its first strong
+// character, else left to right.
+Qt::LayoutDirection LineDirection(QTextBlock block)
+{
+    while (ContinuesLine(block))
+        block = block.previous();
+    for (;; block = block.next()) {
+        if (const auto direction = FirstStrongDirection(block.text()))
+            return *direction;
+        if (!ContinuesLine(block.next()))
+            return Qt::LeftToRight;
+    }
 }
 
 } // namespace
@@ -33,10 +66,8 @@ bool PieceRows::SettleWithLine(int index)
 {
     if (!StartSettled(index)) {
         const int oldest = OldestUnchecked(index);
-        if (oldest < 0) {
-            m_breaks.SetRow(index, PieceBreaks::Row::Kept);
-            return false;
-        }
+        if (oldest < 0)
+            return Keep(index);
         for (int earlier = oldest; earlier < index; ++earlier) {
             if (m_breaks.RowAt(earlier) == PieceBreaks::Row::Unchecked && Align(earlier))
                 return true;
@@ -93,11 +124,6 @@ bool PieceRows::Align(int index)
         if (lineEnded || rowLength + kRowContext <= text.size())
             break;
     }
-    if (rowLength == head.size()) {
-        m_breaks.SetRow(index, PieceBreaks::Row::Aligned);
-        return false;
-    }
-
     // Where the row ends, as a position in the document as it is.
     int target = piece.position() + rowStart + rowLength;
     if (rowLength > head.size()) {
@@ -116,28 +142,74 @@ bool PieceRows::Align(int index)
         }
         target = next.position() + into;
     }
+    target = InLineDirection(piece, cut, target);
+    if (target == cut) {
+        m_breaks.SetRow(index, PieceBreaks::Row::Aligned);
+        return false;
+    }
+    MoveBreak(cut, target, PieceBreaks::Row::Aligned);
+    return true;
+}
+
+// The view landed too far into the line to lay out what comes before: the
+// cut stays where it is, the piece after it in the line's direction.
+bool PieceRows::Keep(int index)
+{
+    const int cut = m_breaks.PositionAt(index);
+    const QTextBlock piece = PieceEndingAt(*m_edit.document(), cut);
+    qobject_cast<QPlainTextDocumentLayout*>(m_edit.document()->documentLayout())->ensureBlockLayout(piece);
+    const int target = InLineDirection(piece, cut, cut);
+    if (target == cut) {
+        m_breaks.SetRow(index, PieceBreaks::Row::Kept);
+        return false;
+    }
+    MoveBreak(cut, target, PieceBreaks::Row::Kept);
+    return true;
+}
+
+// Qt lays each block out in the direction of its own first strong
+// character, a piece too. So a cut goes at the last of the piece's row
+// ends, up to target, after which the next piece begins in the line's
+// direction; a piece that has none keeps target.
+int PieceRows::InLineDirection(const QTextBlock& piece, int cut, int target) const
+{
+    const QTextBlock next = piece.next();
+    const Qt::LayoutDirection line = LineDirection(piece);
+    const auto beginsInLine = [&](int position) {
+        const QString text = position > cut ? next.text().mid(position - next.position())
+                                            : piece.text().mid(position - piece.position()) + next.text();
+        return FirstStrongDirection(text).value_or(Qt::LeftToRight) == line;
+    };
+    if (beginsInLine(target))
+        return target;
+    const QTextLayout* layout = piece.layout();
+    for (int row = layout->lineCount() - 1; row > 0; --row) {
+        const int start = piece.position() + layout->lineAt(row).textStart();
+        if (start < target && beginsInLine(start))
+            return start;
+    }
+    return target;
+}
+
+// Moves the cut at cut to before the character now at target.
+void PieceRows::MoveBreak(int cut, int target, PieceBreaks::Row row)
+{
+    QTextDocument& document = *m_edit.document();
+    const QTextBlock next = document.findBlock(cut).next();
     QTextCursor cursor(&document);
     const QTextBlockFormat format = next.blockFormat();
     cursor.beginEditBlock();
-    if (target > cut) {
-        cursor.setPosition(target);
-        cursor.insertBlock(format);
-        cursor.block().setUserState(kPieceBlockState);
-        cursor.setPosition(cut);
-        cursor.deleteChar();
-    } else {
-        cursor.setPosition(target);
-        cursor.insertBlock(format);
-        cursor.block().setUserState(kPieceBlockState);
-        cursor.setPosition(cut + 1);
-        cursor.deleteChar();
-    }
+    cursor.setPosition(target);
+    cursor.insertBlock(format);
+    cursor.block().setUserState(kPieceBlockState);
+    // The old cut is where it was before a later target, one on after an earlier one.
+    cursor.setPosition(target > cut ? cut : cut + 1);
+    cursor.deleteChar();
     cursor.endEditBlock();
     const int moved = m_breaks.IndexAt(target > cut ? target - 1 : target);
-    m_breaks.SetRow(moved, PieceBreaks::Row::Aligned);
+    m_breaks.SetRow(moved, row);
     if (moved + 1 < m_breaks.Count())
         m_breaks.SetRow(moved + 1, PieceBreaks::Row::Unchecked);
-    return true;
 }
 
 // How many characters of text, which begins a row of this piece, the box's

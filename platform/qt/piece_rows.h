@@ -14,7 +14,8 @@ class QPlainTextEdit;
 // the cuts are settled from the line's start as pieces come into view; when
 // the view lands farther into a line than kReach pieces from what is
 // settled, its first piece is taken as it is, and only the row before it
-// ends early.
+// ends early. Each piece also begins in its line's direction, since Qt
+// gives each block the direction of its own text.
 class PieceRows {
 public:
     static constexpr int kReach = 16;
@@ -31,6 +32,9 @@ private:
     int OldestUnchecked(int index) const;
     bool SettleWithLine(int index);
     bool Align(int index);
+    bool Keep(int index);
+    int InLineDirection(const QTextBlock& piece, int cut, int target) const;
+    void MoveBreak(int cut, int target, PieceBreaks::Row row);
     int RowLength(const QTextBlock& piece, const QString& text) const;
 
     QPlainTextEdit& m_edit;
