@@ -1,15 +1,17 @@
 #!/bin/bash
 # The real program under Xvfb on a private session bus, read through AT-SPI
-# as a screen reader reads it.
+# as a screen reader reads it by SCRIPT (atspi_names.py unless named), a
+# Python script beside this one, given ARG...
 #
-#   atspi_names.sh BINARY SOURCE_DIR
+#   atspi_names.sh BINARY SOURCE_DIR [SCRIPT [ARG...]]
 set -euo pipefail
-binary=$1 source_dir=$2
 
 if [ -z "${KIVRANO_PRIVATE_BUS:-}" ]; then
     # The accessibility bus is started on demand by the session bus.
     KIVRANO_PRIVATE_BUS=1 exec dbus-run-session -- bash "$0" "$@"
 fi
+binary=$1 source_dir=$2 script=${3:-atspi_names.py}
+shift $(($# < 3 ? $# : 3))
 
 work=$(mktemp -d)
 xvfb_pid= app_pid=
@@ -38,6 +40,6 @@ env QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 XDG_RUNTIME_DIR="$wor
 app_pid=$!
 # Debian's python, which has pyatspi; another python3 may come first on PATH.
 status=0
-/usr/bin/python3 "$source_dir/tests/look/atspi_names.py" || status=$?
+/usr/bin/python3 "$source_dir/tests/look/$script" "$@" || status=$?
 [ "$status" -eq 0 ] || sed 's/^/kivrano: /' "$work/kivrano.out" >&2
 exit "$status"
