@@ -88,7 +88,11 @@ def pump():
 def settled(what, condition, patience=PATIENCE):
     def check():
         pump()
-        return condition()
+        try:
+            return condition()
+        except GLib.GError:
+            # An object went away while being asked, as a closing window's does.
+            return None
     return wait_for(what, check, patience)
 
 
