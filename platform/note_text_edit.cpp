@@ -12,6 +12,7 @@
 #include <QTextDocument>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -563,10 +564,10 @@ int NoteTextEdit::EndOfRow(const QTextCursor& atRowEnd) const
 
 void NoteTextEdit::contextMenuEvent(QContextMenuEvent* event)
 {
-    QMenu* menu = createStandardContextMenu(event->pos());
+    const std::unique_ptr<QMenu> menu(createStandardContextMenu(event->pos()));
     // The document keeps no steps; the box's own undo and redo stand in.
-    const auto replace = [this, menu](QAction* action, bool enabled, void (NoteTextEdit::*slot)()) {
-        auto* own = new QAction(action->text(), menu);
+    const auto replace = [this, &menu](QAction* action, bool enabled, void (NoteTextEdit::*slot)()) {
+        auto* own = new QAction(action->text(), menu.get());
         own->setObjectName(action->objectName());
         own->setEnabled(enabled);
         connect(own, &QAction::triggered, this, slot);
@@ -579,8 +580,9 @@ void NoteTextEdit::contextMenuEvent(QContextMenuEvent* event)
         else if (action->objectName() == QLatin1String("edit-redo"))
             replace(action, m_history.CanRedo(), &NoteTextEdit::RedoEdit);
     }
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->popup(event->globalPos());
+    // Run while this event is handled, so that what the menu does is one
+    // action of the box's.
+    menu->exec(event->globalPos());
 }
 
 QMimeData* NoteTextEdit::createMimeDataFromSelection() const

@@ -4,10 +4,13 @@
 
 #include "platform/note_text_edit.h"
 
+#include <QApplication>
 #include <QClipboard>
+#include <QMenu>
 #include <QGuiApplication>
 #include <QTest>
 #include <QTextBlock>
+#include <QTimer>
 
 namespace {
 
@@ -86,6 +89,7 @@ class TestNoteKeys : public QObject {
 private Q_SLOTS:
     void keysAcrossACut_data();
     void keysAcrossACut();
+    void oneUndoTakesBackALongPaste_data();
     void oneUndoTakesBackALongPaste();
 };
 
@@ -180,9 +184,17 @@ void TestNoteKeys::keysAcrossACut()
     QCOMPARE(Press(notes, presses), expected);
 }
 
-// Pasting 20 KB makes pieces; one Ctrl+Z takes all of it back.
+void TestNoteKeys::oneUndoTakesBackALongPaste_data()
+{
+    QTest::addColumn<bool>("fromMenu");
+    QTest::newRow("Ctrl+Z") << false;
+    QTest::newRow("the context menu's Undo") << true;
+}
+
+// Pasting 20 KB makes pieces; one undo takes all of it back.
 void TestNoteKeys::oneUndoTakesBackALongPaste()
 {
+    QFETCH(bool, fromMenu);
     DialogDriver driver;
     auto* notes = qobject_cast<NoteTextEdit*>(driver.Control(IDC_NOTES));
     QVERIFY(notes);
@@ -192,7 +204,26 @@ void TestNoteKeys::oneUndoTakesBackALongPaste()
     notes->setFocus();
     QTest::keyClick(notes, Qt::Key_V, Qt::ControlModifier);
     QVERIFY2(notes->document()->blockCount() > 3, "the paste was not cut into pieces");
-    QTest::keyClick(notes, Qt::Key_Z, Qt::ControlModifier);
+    if (fromMenu) {
+        bool undone = false;
+        QTimer::singleShot(0, [&undone] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            for (QAction* action : menu->actions()) {
+                if (action->objectName() == QLatin1String("edit-undo") && action->isEnabled()) {
+                    action->trigger();
+                    undone = true;
+                }
+            }
+            menu->close();
+        });
+        QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(4, 4), notes->viewport()->mapToGlobal(QPoint(4, 4)));
+        QApplication::sendEvent(notes->viewport(), &request);
+        QVERIFY2(undone, "the context menu offered no Undo");
+    } else {
+        QTest::keyClick(notes, Qt::Key_Z, Qt::ControlModifier);
+    }
     QCOMPARE(notes->NoteText(), QStringLiteral("before\r\nafter"));
     QCOMPARE(notes->ShownOffset(notes->textCursor().position()), 3);
     QCOMPARE(notes->document()->blockCount(), 2);
