@@ -23,32 +23,25 @@ QTextBlock LineStart(QTextBlock block)
     return block;
 }
 
-// Inserts one line at the cursor, a long one as pieces; returns where the
-// breaks between its pieces went.
-QList<int> InsertLine(QTextCursor& cursor, QStringView line)
-{
-    QList<int> breaks;
-    qsizetype start = 0;
-    for (const qsizetype cut : LinePieceCuts(line)) {
-        cursor.insertText(line.mid(start, cut - start).toString());
-        cursor.insertBlock(QTextBlockFormat());
-        cursor.block().setUserState(kPieceBlockState);
-        breaks.push_back(cursor.position() - 1);
-        start = cut;
-    }
-    cursor.insertText(line.mid(start).toString());
-    return breaks;
-}
-
-// Inserts shown text, its lines separated by '\n', at the cursor.
-void InsertLines(QTextCursor& cursor, QStringView text)
+// Inserts shown text, its lines separated by '\n', at the cursor, each long
+// line as pieces; notes where the breaks between pieces went.
+void InsertLines(QTextCursor& cursor, QStringView text, QList<int>* pieceBreaks = nullptr)
 {
     bool firstLine = true;
     for (const QStringView line : text.tokenize(u'\n')) {
         if (!firstLine)
             cursor.insertBlock(QTextBlockFormat());
         firstLine = false;
-        InsertLine(cursor, line);
+        qsizetype start = 0;
+        for (const qsizetype cut : LinePieceCuts(line)) {
+            cursor.insertText(line.mid(start, cut - start).toString());
+            cursor.insertBlock(QTextBlockFormat());
+            cursor.block().setUserState(kPieceBlockState);
+            if (pieceBreaks)
+                pieceBreaks->push_back(cursor.position() - 1);
+            start = cut;
+        }
+        cursor.insertText(line.mid(start).toString());
     }
 }
 
@@ -104,16 +97,12 @@ void NoteTextEdit::SetNoteText(const QString& note)
     QTextDocument* doc = document();
     doc->clear();
     QTextCursor cursor(doc);
+    QList<int> pieceBreaks;
     cursor.beginEditBlock();
-    bool firstLine = true;
-    for (const QStringView line : QStringView(m_shown.text).tokenize(u'\n')) {
-        if (!firstLine)
-            cursor.insertBlock(QTextBlockFormat());
-        firstLine = false;
-        for (const int pieceBreak : InsertLine(cursor, line))
-            m_pieces.Append(pieceBreak);
-    }
+    InsertLines(cursor, m_shown.text, &pieceBreaks);
     cursor.endEditBlock();
+    for (const int pieceBreak : pieceBreaks)
+        m_pieces.Append(pieceBreak);
     m_building = false;
     m_history.Clear();
     m_touched.clear();
@@ -305,7 +294,7 @@ void NoteTextEdit::MirrorChange(int from, int removed, int added)
 std::vector<LineBreak> NoteTextEdit::InsertedBreaks(qsizetype count, qsizetype breaksBefore,
                                                     const std::vector<LineBreak>& removed)
 {
-    if (!m_pendingBreaks.empty())
+    if (static_cast<qsizetype>(m_pendingBreaks.size()) == count && count > 0)
         return std::exchange(m_pendingBreaks, {});
     LineBreak kind = kNewNoteLineBreak;
     const std::vector<LineBreak>& breaks = m_shown.breaks;
@@ -398,20 +387,23 @@ bool NoteTextEdit::CanSettleRows() const
     return m_pieces.Count() > 0 && isVisible() && viewport()->width() > 0;
 }
 
+// A cut that moves may change what is in view, so the view is looked at
+// again after each.
 void NoteTextEdit::SettleRowsInView()
 {
-    if (!CanSettleRows())
-        return;
-    for (auto [first, last] = BlocksInView(); m_rows.Settle(first, last); std::tie(first, last) = BlocksInView()) {
+    bool moved = CanSettleRows();
+    while (moved) {
+        const auto [first, last] = BlocksInView();
+        moved = m_rows.Settle(first, last);
     }
 }
 
 void NoteTextEdit::SettleRowsAt(int offset)
 {
-    if (!CanSettleRows())
-        return;
-    for (QTextBlock block = document()->findBlock(m_pieces.Position(offset)); m_rows.Settle(block, block);
-         block = document()->findBlock(m_pieces.Position(offset))) {
+    bool moved = CanSettleRows();
+    while (moved) {
+        const QTextBlock block = document()->findBlock(m_pieces.Position(offset));
+        moved = m_rows.Settle(block, block);
     }
 }
 
