@@ -183,29 +183,31 @@ QRect NoteTextEdit::CharacterRect(int offset) const
 void NoteTextEdit::UndoEdit()
 {
     const Action action(*this);
-    const QList<NoteChange> changes = m_history.Undo();
-    if (changes.isEmpty())
-        return;
-    m_replaying = true;
-    for (auto change = changes.crbegin(); change != changes.crend(); ++change)
-        Apply(change->offset, static_cast<int>(change->inserted.size()), change->removed, change->removedBreaks);
-    m_replaying = false;
-    // Where Qt's own undo leaves it: after what came back.
-    const int at = changes.front().offset + static_cast<int>(changes.front().removed.size());
-    SelectShown(at, at);
+    Replay(m_history.Undo(), true);
 }
 
 void NoteTextEdit::RedoEdit()
 {
     const Action action(*this);
-    const QList<NoteChange> changes = m_history.Redo();
+    Replay(m_history.Redo(), false);
+}
+
+// Applies the changes of a step, backwards to undo it, and leaves the
+// cursor where Qt's own undo and redo do: after the text that came back.
+void NoteTextEdit::Replay(const QList<NoteChange>& changes, bool undo)
+{
     if (changes.isEmpty())
         return;
     m_replaying = true;
-    for (const NoteChange& change : changes)
-        Apply(change.offset, static_cast<int>(change.removed.size()), change.inserted, change.insertedBreaks);
+    int at = 0;
+    for (qsizetype step = 0; step < changes.size(); ++step) {
+        const NoteChange& change = changes[undo ? changes.size() - 1 - step : step];
+        const QString& gone = undo ? change.inserted : change.removed;
+        const QString& back = undo ? change.removed : change.inserted;
+        Apply(change.offset, static_cast<int>(gone.size()), back, undo ? change.removedBreaks : change.insertedBreaks);
+        at = change.offset + static_cast<int>(back.size());
+    }
     m_replaying = false;
-    const int at = changes.back().offset + static_cast<int>(changes.back().inserted.size());
     SelectShown(at, at);
 }
 

@@ -87,6 +87,7 @@ private:
     std::vector<LineBreak> InsertedBreaks(qsizetype count, qsizetype breaksBefore,
                                           const std::vector<LineBreak>& removed);
     void Apply(int offset, int count, const QString& text, const std::vector<LineBreak>& breaks);
+    void Replay(const QList<NoteChange>& changes, bool undo);
 
     void Settle();
     void TidyTouchedLines();

@@ -49,13 +49,9 @@ void TestLargeNotes::openEditSave_data()
 {
     QTest::addColumn<Shape>("shape");
     QTest::addColumn<std::size_t>("size");
-    const std::pair<const char*, Shape> shapes[] = {{"no break", Shape::NoBreak},
-                                                    {"words", Shape::Words},
-                                                    {"short lines", Shape::ShortLines},
-                                                    {"mixed scripts", Shape::MixedScripts}};
-    for (const auto& [name, shape] : shapes) {
-        QTest::addRow("%s, 1 MB", name) << shape << kMegabyte;
-        QTest::addRow("%s, column's limit", name) << shape << kColumnLimit;
+    for (const Shape shape : {Shape::NoBreak, Shape::Words, Shape::ShortLines, Shape::MixedScripts}) {
+        QTest::addRow("%s, 1 MB", NameOf(shape)) << shape << kMegabyte;
+        QTest::addRow("%s, column's limit", NameOf(shape)) << shape << kColumnLimit;
     }
 }
 

@@ -54,17 +54,6 @@ QAccessibleTextInterface* TextOf(QWidget* box)
     return accessible ? accessible->textInterface() : nullptr;
 }
 
-// The shown offset of the box's first cut, once the rows around it have
-// settled in view.
-int SettledCut(NoteTextEdit* notes)
-{
-    QTextCursor cursor(notes->document()->firstBlock().next());
-    notes->setTextCursor(cursor);
-    notes->ensureCursorVisible();
-    QCoreApplication::processEvents();
-    return notes->ShownOffset(notes->document()->firstBlock().next().position());
-}
-
 } // namespace
 
 Q_DECLARE_METATYPE(Shape)
@@ -85,21 +74,17 @@ void TestNoteAccessible::readsAsAPlainBox_data()
     QTest::addColumn<Shape>("shape");
     QTest::addColumn<Around>("around");
     QTest::addColumn<QAccessible::TextBoundaryType>("type");
-    const std::pair<const char*, Shape> shapes[] = {{"words", Shape::Words},
-                                                    {"no break", Shape::NoBreak},
-                                                    {"mixed scripts", Shape::MixedScripts},
-                                                    {"right to left", Shape::RightToLeft},
-                                                    {"short lines", Shape::ShortLines}};
     const std::pair<const char*, QAccessible::TextBoundaryType> types[] = {
         {"character", QAccessible::CharBoundary}, {"word", QAccessible::WordBoundary},
         {"sentence", QAccessible::SentenceBoundary}, {"line", QAccessible::LineBoundary},
         {"paragraph", QAccessible::ParagraphBoundary}};
     const std::pair<const char*, Around> arounds[] = {
         {"at", Around::At}, {"before", Around::Before}, {"after", Around::After}};
-    for (const auto& [shapeName, shape] : shapes) {
+    for (const Shape shape :
+         {Shape::Words, Shape::NoBreak, Shape::MixedScripts, Shape::RightToLeft, Shape::ShortLines}) {
         for (const auto& [typeName, type] : types) {
             for (const auto& [aroundName, around] : arounds)
-                QTest::addRow("%s, %s %s", shapeName, typeName, aroundName) << shape << around << type;
+                QTest::addRow("%s, %s %s", NameOf(shape), typeName, aroundName) << shape << around << type;
         }
     }
 }

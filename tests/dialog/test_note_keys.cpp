@@ -60,17 +60,6 @@ Outcome Press(QPlainTextEdit* box, const Presses& presses)
             cursor.position(), QGuiApplication::clipboard()->text()};
 }
 
-// The shown offset of the box's first cut, once the rows around it have
-// settled in view.
-int SettledCut(NoteTextEdit* notes)
-{
-    QTextCursor cursor(notes->document()->firstBlock().next());
-    notes->setTextCursor(cursor);
-    notes->ensureCursorVisible();
-    QCoreApplication::processEvents();
-    return notes->ShownOffset(notes->document()->firstBlock().next().position());
-}
-
 void PlaceCursor(QPlainTextEdit* plain, int offset)
 {
     QTextCursor cursor = plain->textCursor();
@@ -140,11 +129,8 @@ void TestNoteKeys::keysAcrossACut_data()
         {"typing at the cut undone", 0, {{Qt::Key_A}, {Qt::Key_B}, {Qt::Key_Z, ctrl}}},
         {"Backspace at the cut undone", 0, {{Qt::Key_Backspace}, {Qt::Key_Backspace}, {Qt::Key_Z, ctrl}}},
     };
-    const std::pair<const char*, Shape> shapes[] = {{"words", Shape::Words},
-                                                    {"no break", Shape::NoBreak},
-                                                    {"mixed scripts", Shape::MixedScripts},
-                                                    {"right to left", Shape::RightToLeft}};
-    for (const auto& [shapeName, shape] : shapes) {
+    for (const Shape shape : {Shape::Words, Shape::NoBreak, Shape::MixedScripts, Shape::RightToLeft}) {
+        const char* shapeName = NameOf(shape);
         for (const auto& keys : cases)
             QTest::addRow("%s: %s", shapeName, keys.name) << shape << keys.from << keys.presses;
         // Up and Down keep the cursor's place on screen; in a right-to-left

@@ -87,13 +87,9 @@ void TestNoteRows::rowsAsAPlainBoxAtACut_data()
     QTest::addColumn<Shape>("shape");
     // The box's width as a share of the notes box's.
     QTest::addColumn<double>("widthShare");
-    const std::pair<const char*, Shape> shapes[] = {{"words", Shape::Words},
-                                                    {"no break", Shape::NoBreak},
-                                                    {"mixed scripts", Shape::MixedScripts},
-                                                    {"right to left", Shape::RightToLeft}};
-    for (const auto& [name, shape] : shapes) {
+    for (const Shape shape : {Shape::Words, Shape::NoBreak, Shape::MixedScripts, Shape::RightToLeft}) {
         for (const double share : {0.6, 1.0, 1.8})
-            QTest::addRow("%s at %.1f of the width", name, share) << shape << share;
+            QTest::addRow("%s at %.1f of the width", NameOf(shape), share) << shape << share;
     }
 }
 

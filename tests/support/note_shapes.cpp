@@ -18,6 +18,23 @@ std::string Filled(std::initializer_list<const char*> words, std::size_t size)
 
 } // namespace
 
+const char* NameOf(Shape shape)
+{
+    switch (shape) {
+    case Shape::NoBreak:
+        return "no break";
+    case Shape::Words:
+        return "words";
+    case Shape::ShortLines:
+        return "short lines";
+    case Shape::MixedScripts:
+        return "mixed scripts";
+    case Shape::RightToLeft:
+        return "right to left";
+    }
+    return "?";
+}
+
 std::string Cut(std::string text, std::size_t size)
 {
     while (size < text.size() && (static_cast<unsigned char>(text[size]) & 0xC0) == 0x80)

@@ -18,6 +18,8 @@ enum class Shape {
     RightToLeft,
 };
 
+// How a test's rows call it.
+const char* NameOf(Shape shape);
 // The first size bytes of UTF-8 text, less the character cut in two.
 std::string Cut(std::string text, std::size_t size);
 // size bytes of a note of this shape, in UTF-8.

@@ -3,6 +3,7 @@
 #include "platform/note_text_edit.h"
 
 #include <QTest>
+#include <QTextBlock>
 
 std::unique_ptr<QPlainTextEdit> PlainBoxLike(const NoteTextEdit* notesBox)
 {
@@ -19,4 +20,13 @@ std::unique_ptr<QPlainTextEdit> PlainBoxLike(const NoteTextEdit* notesBox)
     if (!QTest::qWaitForWindowExposed(box.get()))
         qWarning("the plain box was not shown");
     return box;
+}
+
+int SettledCut(NoteTextEdit* notes)
+{
+    QTextCursor cursor(notes->document()->firstBlock().next());
+    notes->setTextCursor(cursor);
+    notes->ensureCursorVisible();
+    QCoreApplication::processEvents();
+    return notes->ShownOffset(notes->document()->firstBlock().next().position());
 }
