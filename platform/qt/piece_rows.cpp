@@ -65,9 +65,15 @@ bool PieceRows::Settle(const QTextBlock& first, const QTextBlock& last)
 bool PieceRows::SettleWithLine(int index)
 {
     if (!StartSettled(index)) {
-        const int oldest = OldestUnchecked(index);
-        if (oldest < 0)
-            return Keep(index);
+        int oldest = OldestUnchecked(index);
+        if (oldest < 0) {
+            // Too far into the line to lay it out from its start: the rows
+            // are laid out from kReach pieces back, where wrapping has long
+            // come back to the line's own rows, and only there one ends early.
+            if (Keep(index - kReach))
+                return true;
+            oldest = index - kReach + 1;
+        }
         for (int earlier = oldest; earlier < index; ++earlier) {
             if (m_breaks.RowAt(earlier) == PieceBreaks::Row::Unchecked && Align(earlier))
                 return true;
@@ -151,7 +157,7 @@ bool PieceRows::Align(int index)
     return true;
 }
 
-// The view landed too far into the line to lay out what comes before: the
+// The view landed too far into the line to lay out all before it: this
 // cut stays where it is, the piece after it in the line's direction.
 bool PieceRows::Keep(int index)
 {

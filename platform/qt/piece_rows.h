@@ -11,11 +11,12 @@ class QPlainTextEdit;
 // the piece ends. This moves each cut to where a plain box of the same width
 // would end the row anyway, so the rows are the whole line's. A piece's rows
 // depend on where its row begins, and that on the whole line before it, so
-// the cuts are settled from the line's start as pieces come into view; when
-// the view lands farther into a line than kReach pieces from what is
-// settled, its first piece is taken as it is, and only the row before it
-// ends early. Each piece also begins in its line's direction, since Qt
-// gives each block the direction of its own text.
+// the cuts are settled from the line's start as pieces come into view. When
+// the view lands more than kReach pieces past what is settled, the rows are
+// laid out from kReach pieces back instead: greedy wrapping comes back to
+// the line's own rows within a few, and the one row before that cut ends
+// early. Each piece also begins in its line's direction, since Qt gives each
+// block the direction of its own text.
 class PieceRows {
 public:
     static constexpr int kReach = 16;

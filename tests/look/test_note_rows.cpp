@@ -1,7 +1,7 @@
 // Where the notes box cuts a long line into pieces its rows end where a
 // plain box of the same width ends them, on screen and in the text, at
-// several widths; and after a jump far into a long line, at most one row
-// in view ends early, the one before where the view landed.
+// several widths; and after a jump far into a long line, few rows end
+// early.
 #include "rendered.h"
 
 #include "dialog_driver.h"
@@ -9,12 +9,15 @@
 #include "plain_box.h"
 
 #include "platform/note_text_edit.h"
+#include "platform/qt/piece_rows.h"
 
 #include <QPainter>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
+
+#include <set>
 
 namespace {
 
@@ -36,14 +39,14 @@ QList<int> RowStartsInView(QPlainTextEdit* box)
     return starts;
 }
 
-// The rows in view, of a note on one line, that end before a plain box's
-// wrapping would end them: laid out on their own from where they start,
-// they would take more.
-int EarlyRows(NoteTextEdit* notes, const QList<int>& starts)
+// Where the rows in view that end before a plain box's wrapping would end
+// them end: laid out on their own from where they start, they would take
+// more. For a note on one line.
+QList<int> EarlyRows(NoteTextEdit* notes, const QList<int>& starts)
 {
     const QString& text = notes->ShownText();
     const qreal width = notes->viewport()->width() - 2 * notes->document()->documentMargin();
-    int early = 0;
+    QList<int> early;
     for (qsizetype i = 0; i + 1 < starts.size(); ++i) {
         QTextLayout layout(text.mid(starts[i], 4 * (starts[i + 1] - starts[i]) + 64), notes->font(), notes->viewport());
         QTextOption option = notes->document()->defaultTextOption();
@@ -54,7 +57,7 @@ int EarlyRows(NoteTextEdit* notes, const QList<int>& starts)
         line.setLineWidth(width);
         layout.endLayout();
         if (starts[i] + line.textLength() != starts[i + 1])
-            ++early;
+            early.push_back(starts[i + 1]);
     }
     return early;
 }
@@ -79,7 +82,7 @@ class TestNoteRows : public QObject {
 private Q_SLOTS:
     void rowsAsAPlainBoxAtACut_data();
     void rowsAsAPlainBoxAtACut();
-    void oneEarlyRowAfterAJump();
+    void fewEarlyRowsAfterAJump();
 };
 
 void TestNoteRows::rowsAsAPlainBoxAtACut_data()
@@ -123,7 +126,7 @@ void TestNoteRows::rowsAsAPlainBoxAtACut()
     QCoreApplication::processEvents();
 
     QCOMPARE(starts, RowStartsInView(plain.get()));
-    QCOMPARE(EarlyRows(notes, starts), 0);
+    QCOMPARE(EarlyRows(notes, starts), QList<int>());
     const QImage ours = Rendered(notes->viewport());
     const QImage theirs = Rendered(plain->viewport());
     KeepArtefact(SideBySide(ours, theirs), QStringLiteral("note-rows-%1").arg(QTest::currentDataTag()));
@@ -136,26 +139,31 @@ void TestNoteRows::rowsAsAPlainBoxAtACut()
         QVERIFY2(ours == theirs, "the rows show otherwise than in a plain box");
 }
 
-// Ctrl+End in a line of a megabyte lands farther than the box lays out
-// from the line's start: the rows below the landing place are full, and
-// at most the row before it, seen on scrolling back, ends early.
-void TestNoteRows::oneEarlyRowAfterAJump()
+// Ctrl+End in a long line lands farther than the box lays out from the
+// line's start: it lays the rows out from a few pieces back, so that
+// scrolling back up meets at most one row that ends early in so many pieces.
+void TestNoteRows::fewEarlyRowsAfterAJump()
 {
     DialogDriver driver;
     auto* notes = qobject_cast<NoteTextEdit*>(driver.Control(IDC_NOTES));
     QVERIFY(notes);
-    notes->SetNoteText(QString::fromStdString(NoteOfShape(Shape::Words, 1 << 20)));
+    notes->SetNoteText(QString::fromStdString(NoteOfShape(Shape::Words, 1 << 18)));
+    const int pieces = notes->document()->blockCount();
     notes->setFocus();
     QTest::keyClick(notes, Qt::Key_End, Qt::ControlModifier);
-    // The piece the view landed in is laid out from where it starts.
-    const int landed = RowStartsInView(notes).front();
-    const int kept = notes->ShownOffset(notes->document()->findBlock(notes->DocumentPosition(landed)).position());
-    for (int press = 0; press < 500 && RowStartsInView(notes).front() >= kept; ++press)
-        QTest::keyClick(notes, Qt::Key_Up);
-    const QList<int> starts = RowStartsInView(notes);
-    KeepArtefact(Rendered(notes->viewport()), QStringLiteral("note-rows-after-a-jump"));
-    QVERIFY(starts.front() < kept);
-    QVERIFY(EarlyRows(notes, starts) <= 1);
+    std::set<int> early;
+    for (int before = -1; notes->textCursor().position() != before;) {
+        before = notes->textCursor().position();
+        QTest::keyClick(notes, Qt::Key_PageUp);
+        const QList<int> starts = RowStartsInView(notes);
+        const std::size_t seen = early.size();
+        for (const int start : EarlyRows(notes, starts))
+            early.insert(start);
+        if (early.size() > seen && seen == 0)
+            KeepArtefact(Rendered(notes->viewport()), QStringLiteral("note-rows-after-a-jump"));
+    }
+    QVERIFY2(early.size() <= static_cast<std::size_t>(pieces / PieceRows::kReach + 1),
+             qPrintable(QStringLiteral("%1 early rows in %2 pieces").arg(early.size()).arg(pieces)));
 }
 
 QTEST_MAIN(TestNoteRows)
