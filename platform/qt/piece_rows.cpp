@@ -68,8 +68,9 @@ bool PieceRows::SettleWithLine(int index)
         int oldest = OldestUnchecked(index);
         if (oldest < 0) {
             // Too far into the line to lay it out from its start: the rows
-            // are laid out from kReach pieces back, where wrapping has long
-            // come back to the line's own rows, and only there one ends early.
+            // are laid out from kReach pieces back instead. Wrapping words
+            // soon comes back to the line's own rows from there, and only
+            // the row before that cut may end early.
             if (Keep(index - kReach))
                 return true;
             oldest = index - kReach + 1;
