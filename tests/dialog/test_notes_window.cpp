@@ -144,7 +144,8 @@ void TestNotesWindow::enterInNotesStartsANewLine()
         QTest::keyClicks(driver.Control(id), "one");
         QTest::keyClick(driver.Control(id), Qt::Key_Return);
         QTest::keyClicks(driver.Control(id), "two");
-        QCOMPARE(driver.Text(id), std::string("one\ntwo"));
+        // A new note's line break, as the Windows desks write it.
+        QCOMPARE(driver.Text(id), std::string("one\r\ntwo"));
     }
     QVERIFY(driver.Dialog().GetWidget()->isVisible());
 }

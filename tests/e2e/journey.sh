@@ -646,7 +646,8 @@ await_gone "$menu" "the edit menu"
 xdotool key Tab Return
 box=$(expect_box "Query Success!")
 answer_with_enter "$box"
-added="2026-12-22	Café l^été \` soir	crème brûlée	It^s in C:\`temp\\nÜnïcødé ☃ 🙂	ok\\tok"
+# A new note's line break is CR LF; the client shows the CR as it is.
+added="2026-12-22	Café l^été \` soir	crème brûlée	It^s in C:\`temp"$'\r'"\\nÜnïcødé ☃ 🙂	ok\\tok"
 expect_rows "${seeded[0]}" "$added" "${seeded[1]}"
 expect_no_connections
 expect_list_rows 3

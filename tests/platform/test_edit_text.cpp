@@ -21,7 +21,7 @@ void TestEditText::givenBytesComeBackUntilEdited_data()
     // What the box holds once "!" is typed where its cursor was left.
     QTest::addColumn<QByteArray>("typed");
     QTest::newRow("line box, a byte that is no UTF-8") << false << QByteArray("caf\xE9") << QByteArray("caf\xEF\xBF\xBD!");
-    QTest::newRow("multi-line box, CR LF") << true << QByteArray("one\r\ntwo") << QByteArray("!one\ntwo");
+    QTest::newRow("multi-line box, CR LF") << true << QByteArray("one\r\ntwo") << QByteArray("!one\r\ntwo");
 }
 
 void TestEditText::givenBytesComeBackUntilEdited()

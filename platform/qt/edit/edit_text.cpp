@@ -4,7 +4,6 @@
 #include "platform/qt/qt_bridge.h"
 
 #include <QLineEdit>
-#include <QTextDocument>
 
 #include <string>
 #include <unordered_map>
@@ -25,7 +24,7 @@ bool IsUnedited(const QWidget* edit)
     if (const auto* line = qobject_cast<const QLineEdit*>(edit))
         return !line->isModified();
     if (const auto* multiLine = qobject_cast<const NoteTextEdit*>(edit))
-        return !multiLine->document()->isModified();
+        return !multiLine->IsEdited();
     return false;
 }
 
@@ -54,8 +53,8 @@ void SetEditText(QWidget* edit, const CString& text)
         line->setModified(false);
     } else if (auto* multiLine = qobject_cast<NoteTextEdit*>(edit)) {
         if (multiLine->NoteText() != shown)
-            multiLine->SetNoteText(QString(shown).replace(QLatin1String("\r\n"), QLatin1String("\n")));
-        multiLine->document()->setModified(false);
+            multiLine->SetNoteText(shown);
+        multiLine->MarkUnedited();
     } else {
         return;
     }
