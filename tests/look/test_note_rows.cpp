@@ -9,7 +9,7 @@
 #include "plain_box.h"
 
 #include "platform/qt/edit/note_text_edit.h"
-#include "platform/qt/piece_rows.h"
+#include "platform/qt/edit/piece_rows.h"
 
 #include <QPainter>
 #include <QScrollBar>

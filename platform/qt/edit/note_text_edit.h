@@ -3,11 +3,11 @@
 
 // The widget of a multi-line edit box.
 
-#include "platform/qt/line_breaks.h"
-#include "platform/qt/note_edit_history.h"
-#include "platform/qt/note_text_events.h"
-#include "platform/qt/piece_breaks.h"
-#include "platform/qt/piece_rows.h"
+#include "platform/qt/edit/line_breaks.h"
+#include "platform/qt/edit/note_edit_history.h"
+#include "platform/qt/edit/note_text_events.h"
+#include "platform/qt/edit/piece_breaks.h"
+#include "platform/qt/edit/piece_rows.h"
 
 #include <QPlainTextEdit>
 

@@ -1,4 +1,4 @@
-#include "platform/qt/note_edit_history.h"
+#include "platform/qt/edit/note_edit_history.h"
 
 void NoteEditHistory::Clear()
 {

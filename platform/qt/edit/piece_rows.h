@@ -2,10 +2,9 @@
 
 #include "platform/qt/layer_internals.h"
 
-// The rows of a notes box where its long lines are cut into pieces, for the
-// layer's own sources only.
+// The rows of a notes box where its long lines are cut into pieces.
 
-#include "platform/qt/piece_breaks.h"
+#include "platform/qt/edit/piece_breaks.h"
 
 class QPlainTextEdit;
 

@@ -2,7 +2,7 @@
 
 #include "platform/qt/layer_internals.h"
 
-// The line breaks of a note, for the layer's own sources only.
+// The line breaks of a note.
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "platform/qt/line_cursor.h"
+#include "platform/qt/edit/line_cursor.h"
 
 #include <QTextBlockFormat>
 #include <QTextDocument>

@@ -1,4 +1,4 @@
-#include "platform/qt/line_breaks.h"
+#include "platform/qt/edit/line_breaks.h"
 
 #include <algorithm>
 

@@ -2,9 +2,9 @@
 
 #include "platform/qt/layer_internals.h"
 
-// The notes box's undo and redo, for the layer's own sources only.
+// The notes box's undo and redo.
 
-#include "platform/qt/line_breaks.h"
+#include "platform/qt/edit/line_breaks.h"
 
 #include <QList>
 #include <QString>

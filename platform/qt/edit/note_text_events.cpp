@@ -1,4 +1,4 @@
-#include "platform/qt/note_text_events.h"
+#include "platform/qt/edit/note_text_events.h"
 
 #include "platform/qt/edit/note_text_edit.h"
 

@@ -1,7 +1,7 @@
-#include "platform/qt/note_text_accessible.h"
+#include "platform/qt/edit/note_text_accessible.h"
 
 #include "platform/qt/edit/note_text_edit.h"
-#include "platform/qt/line_cursor.h"
+#include "platform/qt/edit/line_cursor.h"
 
 #include <QTextBoundaryFinder>
 

@@ -1,4 +1,4 @@
-#include "platform/qt/piece_rows.h"
+#include "platform/qt/edit/piece_rows.h"
 
 #include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>

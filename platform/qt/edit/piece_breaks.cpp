@@ -1,4 +1,4 @@
-#include "platform/qt/piece_breaks.h"
+#include "platform/qt/edit/piece_breaks.h"
 
 #include <algorithm>
 
