@@ -350,9 +350,11 @@ void TestAboutHelp::helpClosesByKey()
     QTest::keyClick(driver.Control(IDC_LOGINID), Qt::Key_F1);
     QVERIFY(HelpShown());
     Activate(HelpViewer());
-    // Without a window manager there is no title bar to close it by.
+    // Without a window manager there is no title bar to close it by, and
+    // nothing else hands the keyboard back to where F1 was pressed.
     QTest::keyClick(HelpViewer(), Qt::Key_W, Qt::ControlModifier);
     QVERIFY(!HelpShown());
+    QTRY_COMPARE(QApplication::activeWindow(), driver.Dialog().GetWidget());
 }
 
 void TestAboutHelp::missingHelpFileShowsNothing()
