@@ -45,9 +45,12 @@ DialogWindow::DialogWindow(CWnd& owner, const DialogTemplate& dialogTemplate, QW
     setSizeGripEnabled(false);
 
     if (dialogTemplate.style & WS_SYSMENU) {
-        // Window managers mostly keep Alt+Space for their own menu.
+        // Window managers mostly keep Alt+Space for their own menu, and
+        // Alt+F4 for their own Close; without one both are the program's.
         auto* systemMenuKey = new QShortcut(Qt::ALT | Qt::Key_Space, this);
         connect(systemMenuKey, &QShortcut::activated, this, &DialogWindow::PopUpSystemMenuByKey);
+        auto* closeKey = new QShortcut(Qt::ALT | Qt::Key_F4, this);
+        connect(closeKey, &QShortcut::activated, this, [this] { m_owner.OnSysCommand(SC_CLOSE, 0); });
     }
     // Shift+F10 asks the focused control for its menu, as the menu key
     // does; a control with none of its own passes the request on to this

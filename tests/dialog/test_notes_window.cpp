@@ -116,6 +116,8 @@ void TestNotesWindow::closingEndsTheDialog_data()
     QTest::newRow("Close button") << "button";
     QTest::newRow("title bar's close") << "title bar";
     QTest::newRow("system menu's Close") << "system menu";
+    // Where no window manager takes the key first.
+    QTest::newRow("Alt+F4") << "Alt+F4";
 }
 
 void TestNotesWindow::closingEndsTheDialog()
@@ -124,12 +126,16 @@ void TestNotesWindow::closingEndsTheDialog()
     DialogDriver driver;
     PretendLoggedIn(driver);
     QWidget* window = driver.Dialog().GetWidget();
-    if (how == "button")
+    if (how == "button") {
         driver.Click(IDCANCEL);
-    else if (how == "title bar")
+    } else if (how == "title bar") {
         window->close();
-    else
+    } else if (how == "Alt+F4") {
+        Activate(window);
+        QTest::keyClick(driver.Control(IDC_SEARCHTEXT), Qt::Key_F4, Qt::AltModifier);
+    } else {
         static_cast<CWnd&>(driver.Dialog()).OnSysCommand(SC_CLOSE, 0);
+    }
     QTRY_VERIFY(!window->isVisible());
     QVERIFY(driver.TakeBoxes().empty());
 }
