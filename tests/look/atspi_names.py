@@ -10,6 +10,8 @@ import time
 
 import pyatspi
 
+import atspi_keyboard
+
 BOXES = {"Login ID", "Password", "Search text", "Date", "Subject", "Keywords", "Notes", "Remarks"}
 BUTTONS = {"Login", "Search", "Save", "Delete", "Clear", "Reload", "Logout", "Close"}
 LIST = "List of Subjects"
@@ -92,6 +94,9 @@ def main():
     if len(apps) != 1:
         failures.append(f"the program is {len(apps)} applications: "
                         + ", ".join(f"{app.name!r} of {app.get_toolkit_name()}" for app in apps))
+
+    # The keyboard's ways through the program, from the box left open.
+    atspi_keyboard.check(app, dialog, failures)
     if failures:
         sys.exit("atspi: " + "; ".join(failures))
     print("atspi: every name as expected" + (f", under the {theme} theme" if theme else ""))
