@@ -62,6 +62,7 @@ private Q_SLOTS:
     void keyboardMove_data();
     void keyboardMove();
     void keyboardMoveWaitsWhileAwayFromTheWindow();
+    void keyboardMoveEndsWithItsWindow();
     void keyboardMoveKeepsTheWindowOnTheScreen();
     void clearEmptiesNoteAndList();
     void logoutEmptiesEverything();
@@ -300,6 +301,17 @@ void TestNotesWindow::keyboardMoveWaitsWhileAwayFromTheWindow()
     QVERIFY(window->isVisible());
     QCOMPARE(ShapeOverAll(), Qt::ArrowCursor);
     QVERIFY(driver.TakeBoxes().empty());
+}
+
+void TestNotesWindow::keyboardMoveEndsWithItsWindow()
+{
+    DialogDriver driver;
+    Activate(driver.Dialog().GetWidget());
+    static_cast<CWnd&>(driver.Dialog()).OnSysCommand(SC_MOVE, 0);
+    QCOMPARE(ShapeOverAll(), Qt::SizeAllCursor);
+    // Closed mid-move by its title bar, say: the pointer is itself again.
+    driver.Dialog().DestroyWindow();
+    QCOMPARE(ShapeOverAll(), Qt::ArrowCursor);
 }
 
 void TestNotesWindow::keyboardMoveKeepsTheWindowOnTheScreen()
