@@ -9,6 +9,7 @@ import sys
 
 import pyatspi
 
+import atspi_keyboard
 from atspi_common import application, applications_of, children, named, notes_dialog, wait_for
 
 BOXES = {"Login ID", "Password", "Search text", "Date", "Subject", "Keywords", "Notes", "Remarks"}
@@ -64,6 +65,9 @@ def main():
     if len(apps) != 1:
         failures.append(f"the program is {len(apps)} applications: "
                         + ", ".join(f"{app.name!r} of {app.get_toolkit_name()}" for app in apps))
+
+    # The keyboard's ways through the program, from the box left open.
+    atspi_keyboard.check(app, dialog, failures)
     if failures:
         sys.exit("atspi: " + "; ".join(failures))
     print("atspi: every name as expected" + (f", under the {theme} theme" if theme else ""))
