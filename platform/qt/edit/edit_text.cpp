@@ -19,10 +19,12 @@ std::unordered_map<const QWidget*, std::string>& GivenTexts()
     return given;
 }
 
-bool IsUnedited(const QWidget* edit)
+bool ShowsUnedited(const QWidget* edit, const std::string& given)
 {
+    // A screen reader writes a line box's text without a keystroke, which
+    // the box does not count as an edit; what it shows tells.
     if (const auto* line = qobject_cast<const QLineEdit*>(edit))
-        return !line->isModified();
+        return !line->isModified() && line->text() == ToQString(CString(given));
     if (const auto* multiLine = qobject_cast<const NoteTextEdit*>(edit))
         return !multiLine->IsEdited();
     return false;
@@ -32,11 +34,9 @@ bool IsUnedited(const QWidget* edit)
 
 CString GetEditText(const QWidget* edit)
 {
-    if (IsUnedited(edit)) {
-        const auto given = GivenTexts().find(edit);
-        if (given != GivenTexts().end())
-            return CString(given->second);
-    }
+    const auto given = GivenTexts().find(edit);
+    if (given != GivenTexts().end() && ShowsUnedited(edit, given->second))
+        return CString(given->second);
     if (const auto* line = qobject_cast<const QLineEdit*>(edit))
         return FromQString(line->text());
     if (const auto* multiLine = qobject_cast<const NoteTextEdit*>(edit))
