@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int kRuns = 30;
+constexpr int kRuns = 60;
 constexpr double kTarget = 1.15;
 
 double ProgramSave(DialogDriver& driver)

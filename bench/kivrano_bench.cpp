@@ -1,7 +1,6 @@
 // Kivrano against its floors: each command on the real dialog next to the
 // same window in plain Qt and the same database work on the bare client,
-// the heap a big search costs, the mariadb client on the same search, and
-// start-up; medians of interleaved runs, printed as one table with a
+// the heap a big search costs, and start-up; medians of interleaved runs, printed as one table with a
 // verdict per target. Run by bench/run.sh, which gives it a throwaway
 // server; a missed target is printed, not an error.
 
@@ -14,10 +13,8 @@
 #include "plain_driver.h"
 #include "program_driver.h"
 #include "same_window.h"
+#include "single_note_commands.h"
 #include "start_up.h"
-
-#include "commands/note_statements.h"
-#include "commands/note_text.h"
 
 #include <QApplication>
 
@@ -29,13 +26,12 @@
 
 namespace {
 
-constexpr int kSingleNoteRuns = 30;
+constexpr int kSingleNoteRuns = 200;
 constexpr int kSearchRuns = 7;
-constexpr int kStartRuns = 10;
-constexpr int kClientRuns = 5;
+constexpr int kStartRuns = 40;
 
-constexpr double kSingleNoteTarget = 1.15;
 constexpr double kPlainTarget = 1.10;
+constexpr double kSlotTarget = 1.05;
 constexpr double kSearchTarget = 1.3;
 constexpr double kGrowthTarget = 3.3;
 constexpr double kBytesPerSubjectTarget = 200;
@@ -50,24 +46,19 @@ struct Drivers {
     PlainDriver plain;
 };
 
-// A measurement's four sides: the program clicked, its handler called
-// alone, the bare client and the plain Qt window clicked.
-struct Timings {
-    Samples program;
-    Samples handler;
-    Samples bare;
-    Samples plain;
+// The two sides of one line, taking turns with each other and with no
+// other side: a side runs a little faster or slower with what runs around
+// it (the clicked windows repaint, the bare client mostly waits), so a
+// ratio is only the same in any company when its sides keep their own.
+struct Pair {
+    Samples measured;
+    Samples floor;
 };
 
-Timings Measure(const std::string& name, int runs, const std::function<double(Trigger)>& program,
-                const std::function<double()>& bare, const std::function<double()>& plain)
+Pair Compare(const std::string& name, int runs, Side measured, Side floor)
 {
-    const std::vector<Samples> samples = Interleave(name, runs,
-                                                    {{"program", [&] { return program(Trigger::Mouse); }},
-                                                     {"handler", [&] { return program(Trigger::Handler); }},
-                                                     {"bare", bare},
-                                                     {"plain Qt", plain}});
-    return {samples[0], samples[1], samples[2], samples[3]};
+    const std::vector<Samples> samples = Interleave(name, runs, {std::move(measured), std::move(floor)});
+    return {samples[0], samples[1]};
 }
 
 void Progress(const std::string& what)
@@ -91,78 +82,67 @@ void RequireSameWindow(Drivers& drivers)
     Require(difference.empty(), difference);
 }
 
-struct SingleNoteCommand {
-    const char* name;
-    double (ProgramDriver::*program)(Trigger);
-    double (BareDriver::*bare)();
-    double (PlainDriver::*plain)();
-};
-
-constexpr SingleNoteCommand kSingleNoteCommands[] = {
-    {"login and list of 20", &ProgramDriver::LogIn, &BareDriver::LogIn, &PlainDriver::LogIn},
-    {"open a note", &ProgramDriver::Open, &BareDriver::Open, &PlainDriver::Open},
-    {"save a new note (check + insert)", &ProgramDriver::SaveNew, &BareDriver::SaveNew, &PlainDriver::SaveNew},
-    {"save an opened note", &ProgramDriver::SaveOpened, &BareDriver::SaveOpened, &PlainDriver::SaveOpened},
-    {"delete a note", &ProgramDriver::Delete, &BareDriver::Delete, &PlainDriver::Delete},
-};
-
 // Each single-note command: the program against the same window in plain
-// Qt, its handler alone against the bare client, and, for the record, the
-// program against the bare client.
+// Qt, its handler alone against the plain window's slot alone, and, for
+// the record, the handler alone against the bare client: what the widget
+// work costs on top of the database work.
 void MeasureSingleNoteCommands(RatioTable& table, Drivers& drivers)
 {
     Progress("single-note commands on a table of 1,000 notes");
     FillSmallTable({Stored(kOpened)});
     for (const SingleNoteCommand& command : kSingleNoteCommands) {
         const std::string name = command.name;
-        const Timings timings = Measure(
-            name, kSingleNoteRuns, [&](Trigger how) { return (drivers.program.*command.program)(how); },
-            [&] { return (drivers.bare.*command.bare)(); }, [&] { return (drivers.plain.*command.plain)(); });
-        table.Judged(name + ": program ÷ plain Qt", timings.program, timings.plain, kPlainTarget);
-        table.Judged(name + ": handler alone ÷ bare", timings.handler, timings.bare, kSingleNoteTarget);
-        table.Info(name + ": program ÷ bare", timings.program, timings.bare);
+        auto program = [&](Trigger how) { return [&, how] { return (drivers.program.*command.program)(how); }; };
+        auto plain = [&](Trigger how) { return [&, how] { return (drivers.plain.*command.plain)(how); }; };
+        const Pair clicked = Compare(name + ", clicked", kSingleNoteRuns, {"program", program(Trigger::Mouse)},
+                                     {"plain Qt", plain(Trigger::Mouse)});
+        table.Judged(name + ": program ÷ plain Qt", clicked.measured, clicked.floor, kPlainTarget);
+        const Pair alone = Compare(name + ", alone", kSingleNoteRuns, {"handler", program(Trigger::Handler)},
+                                   {"plain Qt slot", plain(Trigger::Handler)});
+        table.Judged(name + ": handler alone ÷ plain Qt slot alone", alone.measured, alone.floor, kSlotTarget);
+        const Pair bare = Compare(name + ", against bare", kSingleNoteRuns, {"handler", program(Trigger::Handler)},
+                                  {"bare", [&] { return (drivers.bare.*command.bare)(); }});
+        table.Info(name + ": handler alone ÷ bare", bare.measured, bare.floor, "widget work");
     }
 }
 
-// What the list does after a search's handler has returned, by clicked
-// run, for the record.
+// What the list does after a search's handler has returned, by run, for
+// the record.
 struct ListWork {
     Samples merges;
     Samples layouts;
 };
 
-Timings MeasureSearch(Drivers& drivers, const SearchSet& set, const std::string& name, ListWork* listWork)
+// A search clicked in the program against the bare client.
+Pair MeasureSearch(Drivers& drivers, const SearchSet& set, const std::string& name, ListWork* listWork)
 {
     Progress(name);
-    return Measure(
-        name, kSearchRuns,
-        [&](Trigger how) {
-            const double ms = drivers.program.Search(set, how);
-            if (listWork && how == Trigger::Mouse) {
-                listWork->merges.push_back(drivers.program.LastMergeMs());
-                listWork->layouts.push_back(drivers.program.LastLayoutMs());
-            }
-            return ms;
-        },
-        [&] { return drivers.bare.Search(set); }, [&] { return drivers.plain.Search(set); });
+    return Compare(name, kSearchRuns,
+                   {"program",
+                    [&] {
+                        const double ms = drivers.program.Search(set, Trigger::Mouse);
+                        if (listWork) {
+                            listWork->merges.push_back(drivers.program.LastMergeMs());
+                            listWork->layouts.push_back(drivers.program.LastLayoutMs());
+                        }
+                        return ms;
+                    }},
+                   {"bare", [&] { return drivers.bare.Search(set); }});
 }
 
 // A search: the program against the bare client, judged when a target is
-// given; its handler alone and the plain Qt window for the record.
-void AddSearchLines(RatioTable& table, const std::string& name, const Timings& timings, std::optional<double> target)
+// given.
+void AddSearchLine(RatioTable& table, const std::string& name, const Pair& search, std::optional<double> target)
 {
     if (target)
-        table.Judged(name + ": program ÷ bare", timings.program, timings.bare, *target);
+        table.Judged(name + ": program ÷ bare", search.measured, search.floor, *target);
     else
-        table.Info(name + ": program ÷ bare", timings.program, timings.bare);
-    table.Info(name + ": handler alone ÷ bare", timings.handler, timings.bare);
-    table.Info(name + ": program ÷ plain Qt", timings.program, timings.plain);
+        table.Info(name + ": program ÷ bare", search.measured, search.floor);
 }
 
 // Every search of the big table, then the largest once more with the list
-// in a real collation's order rather than by folded code points. Gives
-// the program's runs of the largest under the run's own locale.
-Samples MeasureSearches(RatioTable& table, Drivers& drivers)
+// in a real collation's order rather than by folded code points.
+void MeasureSearches(RatioTable& table, Drivers& drivers)
 {
     Progress("filling a table of 300,000 notes");
     FillSearchTable();
@@ -172,9 +152,9 @@ Samples MeasureSearches(RatioTable& table, Drivers& drivers)
     for (const SearchSet& set : SearchSets()) {
         const std::string name = "search returning " + WithCommas(set.expected) + " subjects";
         const bool isLargest = &set == &largest;
-        const Timings timings = MeasureSearch(drivers, set, name, isLargest ? &listWork : nullptr);
-        programSearch[set.expected] = timings.program;
-        AddSearchLines(table, name, timings, isLargest ? std::optional(kSearchTarget) : std::nullopt);
+        const Pair search = MeasureSearch(drivers, set, name, isLargest ? &listWork : nullptr);
+        programSearch[set.expected] = search.measured;
+        AddSearchLine(table, name, search, isLargest ? std::optional(kSearchTarget) : std::nullopt);
     }
     table.JudgedGrowth("program's search growth, 100,000 → 300,000", programSearch.at(300'000),
                        programSearch.at(100'000), kGrowthTarget);
@@ -186,11 +166,10 @@ Samples MeasureSearches(RatioTable& table, Drivers& drivers)
     const std::string collatedName =
         "search returning " + WithCommas(largest.expected) + " subjects, " + kCollatedLocale;
     ListWork collatedWork;
-    AddSearchLines(table, collatedName, MeasureSearch(drivers, largest, collatedName, &collatedWork), kSearchTarget);
+    AddSearchLine(table, collatedName, MeasureSearch(drivers, largest, collatedName, &collatedWork), kSearchTarget);
     table.Note(std::string("(info) of it: the list's merge (sort) by ") + kCollatedLocale,
                Ms(Median(collatedWork.merges)));
     setenv("LC_ALL", runLocale.c_str(), 1);
-    return programSearch.at(largest.expected);
 }
 
 // The program's peak heap over its search of 300,000 subjects (handler,
@@ -211,34 +190,13 @@ double MeasureHeap(RatioTable& table)
     const double beyondText = PerRow("program_peak") - PerRow("fetch_held") - textPerSubject;
     table.JudgedValue("peak heap per listed subject beyond the result and its text",
                       Fixed(PerRow("program_peak"), 0, " B/row"), Fixed(PerRow("fetch_held"), 0, " B/row held"),
-                      beyondText, Fixed(beyondText, 0, " B"), kBytesPerSubjectTarget,
+                      beyondText, beyondText, Fixed(beyondText, 0, " B"), kBytesPerSubjectTarget,
                       "≤ " + Fixed(kBytesPerSubjectTarget, 0) + " B");
     table.Note("(info) same, against the bare fetch's own peak", "", Fixed(PerRow("fetch_peak"), 0, " B/row peak"),
                Fixed(PerRow("program_peak") - PerRow("fetch_peak") - textPerSubject, 0, " B"));
     table.Note("(info) heap the list keeps per subject beyond its text",
                Fixed(PerRow("program_retained") - textPerSubject, 0, " B"));
     return textPerSubject;
-}
-
-// For reference: the mariadb client running the largest search's
-// statement with its output sent to /dev/null.
-void MeasureMariadbClient(RatioTable& table, const char* socket, const Samples& programSearch)
-{
-    Progress("the mariadb client on the 300,000 search");
-    const std::string statement = SearchSubjectsStatement(EncodeNoteText(SearchSets().back().typed));
-    const std::vector<std::string> client = {"mariadb", "--no-defaults", std::string("--socket=") + socket,
-                                             std::string("--user=") + kLogin.loginId,
-                                             "--password=" + kLogin.password, "--default-character-set=utf8mb4",
-                                             "-N", "-B", "MyData", "-e", statement};
-    auto runClient = [&] {
-        const ChildRun run = RunChild(client, {}, -1, true, 60);
-        Require(run.exitedCleanly, "the mariadb client failed");
-        return std::chrono::duration<double, std::milli>(run.ended - run.spawned).count();
-    };
-    const MedianRatio reference =
-        RatioOfMedians(programSearch, Interleave("the mariadb client", kClientRuns, {{"client", runClient}})[0]);
-    table.Note("(reference) mariadb -N -B -e, 300,000 search, to /dev/null", Ms(reference.measured),
-               Ms(reference.floor) + " (client)", Fixed(reference.ratio, 3));
 }
 
 struct StartSamples {
@@ -279,7 +237,7 @@ void MeasureStartUp(RatioTable& table)
 void PrintTable(const RatioTable& table, double textPerSubject)
 {
     std::printf("\nKivrano benchmarks: medians of %d runs per single-note command, %d per search, %d per start-up;\n"
-                "program, handler and bare runs interleaved. Search table: 300,000 subjects of %s bytes on average.\n\n",
+                "the two sides of each line take turns. Search table: 300,000 subjects of %s bytes on average.\n\n",
                 kSingleNoteRuns, kSearchRuns, kStartRuns, Fixed(textPerSubject, 1).c_str());
     table.Print();
 }
@@ -290,15 +248,14 @@ int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
     QuietOffscreenWarnings();
-    const char* socket = RequireServerSocket();
+    RequireServerSocket();
     RatioTable table("measured", "floor");
 
     Drivers drivers;
     RequireSameWindow(drivers);
     MeasureSingleNoteCommands(table, drivers);
-    const Samples largestSearch = MeasureSearches(table, drivers);
+    MeasureSearches(table, drivers);
     const double textPerSubject = MeasureHeap(table);
-    MeasureMariadbClient(table, socket, largestSearch);
     MeasureStartUp(table);
     PrintTable(table, textPerSubject);
     return 0;

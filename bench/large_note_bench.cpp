@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr int kRuns = 7;
+constexpr int kRuns = 15;
 constexpr double kTarget = 2.0;
 constexpr std::size_t kMegabyte = 1 << 20;
 constexpr int kManyLines = 20'000;

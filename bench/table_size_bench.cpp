@@ -8,6 +8,7 @@
 #include "bench_util.h"
 #include "dialog_driver.h"
 #include "interleave.h"
+#include "table_shelf.h"
 #include "test_server.h"
 
 #include <QApplication>
@@ -63,22 +64,6 @@ void Fill(int size)
                    + std::to_string(size - 1));
     server.Execute("INSERT INTO " + table + " (NoteId,DateTaken,Subject,Keywords,Notes,Remarks) VALUES (1,"
                    + Values(kProbe) + ")");
-}
-
-// Which table is the program's now.
-int g_current = 0;
-
-void Use(int size)
-{
-    TestServer& server = TestServer::Get();
-    if (g_current == size)
-        return;
-    if (g_current == 0)
-        server.Execute("RENAME TABLE " + TableOf(size) + " TO kivrano_info");
-    else
-        server.Execute("RENAME TABLE kivrano_info TO " + TableOf(g_current) + ", " + TableOf(size)
-                       + " TO kivrano_info");
-    g_current = size;
 }
 
 void Expect(DialogDriver& driver, const Boxes& boxes, const std::string& what)
@@ -165,20 +150,19 @@ int main(int argc, char** argv)
     QuietOffscreenWarnings();
     RequireServerSocket();
 
-    TestServer& server = TestServer::Get();
     for (int size : kSizes) {
         std::fprintf(stderr, "table_size_bench: filling a table of %d notes\n", size);
         Fill(size);
     }
-    server.Execute("DROP TABLE IF EXISTS kivrano_info");
 
+    TableShelf shelf;
     DialogDriver driver;
     driver.SetObserveConnections(false);
     // samples[case][size]
     std::vector<std::vector<Samples>> samples(Cases().size(), std::vector<Samples>(kSizes.size()));
     std::fprintf(stderr, "table_size_bench: %d runs of each command on each table\n", kRuns);
     TakeTurns(kSizes.size(), kRuns, [&](std::size_t size, bool timed) {
-        Use(kSizes[size]);
+        shelf.Use(TableOf(kSizes[size]));
         for (std::size_t command = 0; command < Cases().size(); ++command) {
             const double ms = Cases()[command].run(driver);
             if (timed)
@@ -196,8 +180,9 @@ int main(int argc, char** argv)
         table.Judged(name + ", " + kSizeNames[2], samples[command][2], samples[command][0], kTarget);
     }
     table.Print();
-    server.ResetRows({});
+    std::vector<std::string> tables;
     for (int size : kSizes)
-        server.Execute("DROP TABLE IF EXISTS " + TableOf(size));
+        tables.push_back(TableOf(size));
+    shelf.Clear(tables);
     return 0;
 }

@@ -40,10 +40,17 @@ QCursor ShownWaitCursor()
     return QCursor(glass, kSize / 2, kSize / 2);
 }
 
+// Whether the wait cursor is up. It is the only cursor set here; another
+// over the program's windows (a keyboard move's) is not this file's to
+// take away.
+bool g_waiting = false;
+
 void RestoreNormalCursor()
 {
-    while (QGuiApplication::overrideCursor())
-        QGuiApplication::restoreOverrideCursor();
+    if (!g_waiting)
+        return;
+    g_waiting = false;
+    QGuiApplication::restoreOverrideCursor();
 }
 
 // Takes the override cursor away at the first input after it was set.
@@ -85,15 +92,15 @@ HCURSOR LoadCursor(void*, int id)
 
 HCURSOR SetCursor(HCURSOR cursor)
 {
-    // The wait cursor is the only one set over the normal one.
-    const bool waiting = QGuiApplication::overrideCursor() != nullptr;
-    HCURSOR previous = waiting ? &kWait : &kArrow;
+    HCURSOR previous = g_waiting ? &kWait : &kArrow;
     if (!cursor || cursor->shape == Qt::ArrowCursor) {
         RestoreNormalCursor();
         return previous;
     }
-    if (!waiting)
+    if (!g_waiting) {
         QGuiApplication::setOverrideCursor(ShownWaitCursor());
+        g_waiting = true;
+    }
     CursorRestorer::Arm();
     return previous;
 }

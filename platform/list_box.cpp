@@ -19,6 +19,14 @@ void CListBox::ResetContent()
         list->ClearEntries();
 }
 
+int CListBox::InitStorage(int nItems, UINT /*nBytes*/)
+{
+    ListBoxWidget* list = List();
+    if (!list || nItems < 0)
+        return LB_ERR;
+    return list->ReserveEntries(static_cast<std::size_t>(nItems));
+}
+
 int CListBox::GetCount() const
 {
     ListBoxWidget* list = List();

@@ -60,5 +60,9 @@ int ShowMessageBox(QWidget* owner, const std::string& text, const std::string& c
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(owner ? Qt::WindowModal : Qt::ApplicationModal);
     box.exec();
+    // Without a window manager nothing else hands the owner the keyboard
+    // back, and typing would go nowhere.
+    if (owner)
+        owner->activateWindow();
     return IDOK;
 }

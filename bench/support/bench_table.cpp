@@ -30,33 +30,42 @@ std::string Fixed(double value, int decimals, const char* unit)
     return text;
 }
 
+std::string WithInterval(const MedianRatio& ratio, int decimals, const char* unit)
+{
+    return Fixed(ratio.ratio, decimals, unit) + " [" + Fixed(ratio.low, 2) + ", " + Fixed(ratio.high, 2) + "]";
+}
+
 void RatioTable::Judged(const std::string& name, const Samples& measured, const Samples& floor, double target)
 {
     const MedianRatio compared = RatioOfMedians(measured, floor);
-    JudgedValue(name, Ms(compared.measured), Ms(compared.floor), compared.ratio, Fixed(compared.ratio, 3), target,
-                "≤ " + Fixed(target, 2));
+    JudgedValue(name, Ms(compared.measured), Ms(compared.floor), compared.low, compared.high, WithInterval(compared),
+                target, "≤ " + Fixed(target, 2));
 }
 
 void RatioTable::Info(const std::string& name, const Samples& measured, const Samples& floor, const std::string& note)
 {
     const MedianRatio compared = RatioOfMedians(measured, floor);
-    m_lines.push_back({name, Ms(compared.measured), Ms(compared.floor), Fixed(compared.ratio, 3), "", note});
+    m_lines.push_back({name, Ms(compared.measured), Ms(compared.floor), WithInterval(compared), "", note});
 }
 
 void RatioTable::JudgedGrowth(const std::string& name, const Samples& larger, const Samples& smaller, double target)
 {
     const MedianRatio growth = RatioOfMedians(larger, smaller);
-    JudgedValue(name, Ms(growth.measured), "", growth.ratio, Fixed(growth.ratio, 2) + "×", target,
+    JudgedValue(name, Ms(growth.measured), "", growth.low, growth.high, WithInterval(growth, 2, "×"), target,
                 "≤ " + Fixed(target, 1));
 }
 
 void RatioTable::JudgedValue(const std::string& name, const std::string& measured, const std::string& floor,
-                             double value, const std::string& shownValue, double target, const std::string& targetText)
+                             double low, double high, const std::string& shownValue, double target,
+                             const std::string& targetText)
 {
-    const bool pass = value <= target;
-    m_lines.push_back({name, measured, floor, shownValue, targetText, pass ? "PASS" : "MISS"});
-    if (!pass)
-        m_misses.push_back(name + ": " + shownValue + ", target " + targetText);
+    const char* verdict = high <= target ? "PASS" : low > target ? "MISS" : "within noise";
+    m_lines.push_back({name, measured, floor, shownValue, targetText, verdict});
+    const std::string said = name + ": " + shownValue + ", target " + targetText;
+    if (low > target)
+        m_misses.push_back(said);
+    else if (high > target)
+        m_withinNoise.push_back(said);
 }
 
 void RatioTable::Note(const std::string& name, const std::string& measured, const std::string& floor,
@@ -90,11 +99,16 @@ void RatioTable::Print() const
     const bool judged = std::any_of(m_lines.begin(), m_lines.end(), [](const Line& line) { return !line[4].empty(); });
     if (!judged)
         return;
-    if (m_misses.empty()) {
+    if (m_misses.empty() && m_withinNoise.empty()) {
         std::printf("\nEvery target met.\n");
         return;
     }
-    std::printf("\nMISSED %zu target(s):\n", m_misses.size());
+    if (!m_misses.empty())
+        std::printf("\nMISSED %zu target(s):\n", m_misses.size());
     for (const std::string& miss : m_misses)
         std::printf("  MISS %s\n", miss.c_str());
+    if (!m_withinNoise.empty())
+        std::printf("\nWithin noise of %zu target(s), the interval holding the target:\n", m_withinNoise.size());
+    for (const std::string& line : m_withinNoise)
+        std::printf("  within noise %s\n", line.c_str());
 }

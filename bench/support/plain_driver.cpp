@@ -36,59 +36,63 @@ PlainDriver::PlainDriver()
     m_window.show();
 }
 
-double PlainDriver::LogIn()
+double PlainDriver::LogIn(Trigger trigger)
 {
     if (m_window.logout->isEnabled())
         QTest::mouseClick(m_window.logout, Qt::LeftButton);
     Type(m_window.loginId, kLogin.loginId);
     Type(m_window.password, kLogin.password);
-    return TimedClick(m_window.login, {}, 20, "the plain login");
+    return TimedClick(m_window.login, trigger, {}, 20, "the plain login");
 }
 
-double PlainDriver::Open()
+double PlainDriver::Open(Trigger trigger)
 {
     const QPoint where = PointAt(kOpened.subject);
-    SettleWindow(&m_window);
+    if (trigger == Trigger::Mouse)
+        SettleWindow(&m_window);
     const Clock::time_point start = Clock::now();
-    DoubleClick(m_window.subjects->viewport(), where);
+    if (trigger == Trigger::Mouse)
+        DoubleClick(m_window.subjects->viewport(), where);
+    else
+        Q_EMIT m_window.subjects->doubleClicked(m_window.subjects->currentIndex());
     const double ms = MillisecondsSince(start);
     ExpectTexts(std::exchange(m_boxes, {}), {}, "the plain open");
     Require(m_window.notes->toPlainText().toStdString() == kOpened.notes.str(), "the plain open showed another note");
     return ms;
 }
 
-double PlainDriver::SaveNew()
+double PlainDriver::SaveNew(Trigger trigger)
 {
     QTest::mouseClick(m_window.clear, Qt::LeftButton);
     TypeNote(kNew);
-    const double ms = TimedClick(m_window.save, {"Record Added!"}, 20, "the plain save of a new note");
+    const double ms = TimedClick(m_window.save, trigger, {"Record Added!"}, 20, "the plain save of a new note");
     AdminDelete(kNew);
     return ms;
 }
 
-double PlainDriver::SaveOpened()
+double PlainDriver::SaveOpened(Trigger trigger)
 {
     AdminRestore(kOpened);
     DoubleClick(m_window.subjects->viewport(), PointAt(kOpened.subject));
     Require(m_window.notes->toPlainText().toStdString() == kOpened.notes.str(), "the plain note to save did not open");
     Type(m_window.notes, kEdited.notes.str());
-    return TimedClick(m_window.save, {"Record Updated!"}, 20, "the plain save of an opened note");
+    return TimedClick(m_window.save, trigger, {"Record Updated!"}, 20, "the plain save of an opened note");
 }
 
-double PlainDriver::Delete()
+double PlainDriver::Delete(Trigger trigger)
 {
     AdminInsert(kDoomed);
     Type(m_window.searchText, kDoomed.subject.str());
     QTest::mouseClick(m_window.search, Qt::LeftButton);
     PointAt(kDoomed.subject);
-    return TimedClick(m_window.remove, {"Record Deleted!"}, 20, "the plain delete");
+    return TimedClick(m_window.remove, trigger, {"Record Deleted!"}, 20, "the plain delete");
 }
 
-double PlainDriver::Search(const SearchSet& set)
+double PlainDriver::Search(const SearchSet& set, Trigger trigger)
 {
     QTest::mouseClick(m_window.reload, Qt::LeftButton);
     Type(m_window.searchText, set.typed);
-    return TimedClick(m_window.search, {}, set.expected, "the plain search");
+    return TimedClick(m_window.search, trigger, {}, set.expected, "the plain search");
 }
 
 void PlainDriver::TypeNote(const BareNote& note)
@@ -100,13 +104,18 @@ void PlainDriver::TypeNote(const BareNote& note)
     Type(m_window.remarks, note.remarks.str());
 }
 
-double PlainDriver::TimedClick(QPushButton* button, const std::vector<std::string>& boxes, int listed,
-                               const char* what)
+double PlainDriver::TimedClick(QPushButton* button, Trigger trigger, const std::vector<std::string>& boxes,
+                               int listed, const char* what)
 {
-    SettleWindow(&m_window);
+    // As the program's handler alone, the slot alone starts unsettled.
+    if (trigger == Trigger::Mouse)
+        SettleWindow(&m_window);
     ExpectTexts(std::exchange(m_boxes, {}), {}, "the plain set-up");
     const Clock::time_point start = Clock::now();
-    QTest::mouseClick(button, Qt::LeftButton);
+    if (trigger == Trigger::Mouse)
+        QTest::mouseClick(button, Qt::LeftButton);
+    else
+        button->click();
     const int count = m_window.subjects->model()->rowCount();
     const double ms = MillisecondsSince(start);
     ExpectTexts(std::exchange(m_boxes, {}), boxes, what);

@@ -7,6 +7,7 @@
 
 #include "bench_data.h"
 #include "dialog_driver.h"
+#include "window_driving.h"
 
 #include <QPoint>
 
@@ -14,12 +15,6 @@
 #include <vector>
 
 class QListView;
-
-// How a command is started: by the mouse, as a user would, which includes
-// what Qt does for the click itself (repainting the pressed button and the
-// widgets losing focus to it); or by calling the handler through the
-// dialog's command dispatch, which shows the handler's own share.
-enum class Trigger { Mouse, Handler };
 
 class ProgramDriver {
 public:

@@ -1,7 +1,7 @@
 #pragma once
 
 // The runs of one side of a comparison, and the ratio every line of the
-// benchmarks' tables is made of.
+// benchmarks' tables is made of, with its spread.
 
 #include <vector>
 
@@ -10,11 +10,17 @@ using Samples = std::vector<double>;
 
 double Median(Samples values);
 
-// A measured side against its floor: their medians and measured ÷ floor.
+// A measured side against its floor: their medians, measured ÷ floor, and
+// a 95 % bootstrap interval of that ratio: each side's runs drawn again
+// with replacement, the ratio of the new medians taken, many times over;
+// low and high leave 2.5 % of those ratios on either side.
 struct MedianRatio {
     double measured;
     double floor;
     double ratio;
+    double low;
+    double high;
 };
 
+// The same runs always give the same interval: the draws are seeded.
 MedianRatio RatioOfMedians(const Samples& measured, const Samples& floor);

@@ -6,6 +6,7 @@
 #include "platform/qt/frame_style.h"
 #include "platform/qt/label_fitting.h"
 #include "platform/qt/list/list_box_widget.h"
+#include "platform/qt/masked_text_events.h"
 #include "platform/qt/qt_bridge.h"
 #include "platform/resources.h"
 #include "platform/win_app.h"
@@ -40,8 +41,10 @@ QWidget* CreateEditBox(const ControlTemplate& control, QWidget* parent)
     // The box has no limit of its own; Qt's default would cut long text.
     edit->setMaxLength(std::numeric_limits<int>::max());
     edit->setFrame(control.style & WS_BORDER);
-    if (control.style & ES_PASSWORD)
+    if (control.style & ES_PASSWORD) {
         edit->setEchoMode(QLineEdit::Password);
+        MaskPasswordTextEvents();
+    }
     return edit;
 }
 

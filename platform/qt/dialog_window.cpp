@@ -5,6 +5,7 @@
 #include "platform/resources.h"
 #include "platform/wnd.h"
 
+#include <QAbstractScrollArea>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
@@ -14,6 +15,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QShortcut>
+
+#include <algorithm>
 
 namespace {
 
@@ -32,6 +35,22 @@ Qt::WindowFlags FlagsFor(unsigned style, bool owned)
     return flags;
 }
 
+// An entry's text may end in a tab and its key, which a screen reader
+// would read as part of the entry's name; as the entry's shortcut, the
+// menu shows it in the same place and a screen reader reads it apart.
+void ShowKeysApart(QMenu& menu)
+{
+    for (QAction* action : menu.actions()) {
+        const QString text = action->text();
+        if (!text.contains(u'\t'))
+            continue;
+        action->setText(text.section(u'\t', 0, 0));
+        action->setShortcut(QKeySequence(text.section(u'\t', 1), QKeySequence::NativeText));
+        // Shown, not bound: the box or the window does the work of the key.
+        action->setShortcutContext(Qt::WidgetShortcut);
+    }
+}
+
 } // namespace
 
 DialogWindow::DialogWindow(CWnd& owner, const DialogTemplate& dialogTemplate, QWidget* parent)
@@ -45,9 +64,12 @@ DialogWindow::DialogWindow(CWnd& owner, const DialogTemplate& dialogTemplate, QW
     setSizeGripEnabled(false);
 
     if (dialogTemplate.style & WS_SYSMENU) {
-        // Window managers mostly keep Alt+Space for their own menu.
+        // Window managers mostly keep Alt+Space for their own menu, and
+        // Alt+F4 for their own Close; without one both are the program's.
         auto* systemMenuKey = new QShortcut(Qt::ALT | Qt::Key_Space, this);
         connect(systemMenuKey, &QShortcut::activated, this, &DialogWindow::PopUpSystemMenuByKey);
+        auto* closeKey = new QShortcut(Qt::ALT | Qt::Key_F4, this);
+        connect(closeKey, &QShortcut::activated, this, [this] { m_owner.OnSysCommand(SC_CLOSE, 0); });
     }
     // Shift+F10 asks the focused control for its menu, as the menu key
     // does; a control with none of its own passes the request on to this
@@ -84,6 +106,7 @@ void DialogWindow::PopUpSystemMenu(const QPoint& globalPos)
         return;
     QMenu popup(this);
     popup.setObjectName(QStringLiteral("systemMenu"));
+    popup.setAccessibleName(tr("Window menu"));
     for (const CMenu::Item& item : systemMenu->Items()) {
         if (item.flags & MF_SEPARATOR) {
             popup.addSeparator();
@@ -93,6 +116,7 @@ void DialogWindow::PopUpSystemMenu(const QPoint& globalPos)
         action->setEnabled(!(item.flags & MF_GRAYED));
         action->setData(item.id);
     }
+    ShowKeysApart(popup);
     if (QAction* chosen = popup.exec(globalPos))
         m_owner.OnSysCommand(chosen->data().toUInt(), 0);
 }
@@ -115,13 +139,31 @@ void DialogWindow::childEvent(QChildEvent* event)
 {
     if (event->added() && event->child()->isWidgetType())
         event->child()->installEventFilter(this);
+    // A multi-line box's edit menu belongs to the part that shows the text.
+    if (event->polished())
+        if (auto* box = qobject_cast<QAbstractScrollArea*>(event->child()))
+            box->viewport()->installEventFilter(this);
     QDialog::childEvent(event);
 }
 
 bool DialogWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::FocusIn && m_showing && !isActiveWindow())
-        return true;
+    switch (event->type()) {
+    case QEvent::FocusIn:
+        if (m_showing && !isActiveWindow())
+            return true;
+        break;
+    case QEvent::ChildPolished:
+        // A menu of a control's own is a box's edit menu, which Qt makes
+        // afresh each time with no name a screen reader could announce.
+        if (auto* menu = qobject_cast<QMenu*>(static_cast<QChildEvent*>(event)->child())) {
+            menu->setAccessibleName(tr("Edit menu"));
+            ShowKeysApart(*menu);
+        }
+        break;
+    default:
+        break;
+    }
     return QDialog::eventFilter(watched, event);
 }
 
@@ -171,9 +213,18 @@ void DialogWindow::paintEvent(QPaintEvent*)
 
 void DialogWindow::contextMenuEvent(QContextMenuEvent* event)
 {
-    // By key, from a control with no menu of its own or from no control.
+    // By key from a control with no menu of its own: where the key asked
+    // for it, but on the control, as a list's entry can reach far past the
+    // list's edge; from no control: at the window's corner.
     if (event->reason() == QContextMenuEvent::Keyboard) {
-        PopUpSystemMenuByKey();
+        if (const QWidget* control = focusWidget()) {
+            const QRect area(control->mapToGlobal(QPoint(0, 0)), control->size());
+            const QPoint asked = event->globalPos();
+            PopUpSystemMenu(QPoint(std::clamp(asked.x(), area.left(), area.right()),
+                                   std::clamp(asked.y(), area.top(), area.bottom())));
+        } else {
+            PopUpSystemMenuByKey();
+        }
         return;
     }
     QWidget* under = childAt(event->pos());

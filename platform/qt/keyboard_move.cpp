@@ -7,20 +7,33 @@
 #include <QPointer>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 namespace {
 
 constexpr int kStep = 10;
 
+const QString kMoving =
+    QStringLiteral("Moving the window: the arrow keys move it, Return ends the move, Escape puts it back");
+
 // Sees every event of the program while the move lasts: keys arrive at
 // whichever control has the focus, and none may reach it, nor fire a
-// shortcut.
+// shortcut. While another window has the keyboard (the help, say, or
+// another program's) the move waits, and takes the keyboard again when
+// its window is active again: an Escape pressed then still puts the window
+// back instead of closing it.
 class KeyboardMove : public QObject {
 public:
-    explicit KeyboardMove(QWidget& window) : QObject(&window), m_window(window), m_start(window.pos()), m_at(m_start)
+    explicit KeyboardMove(QWidget& window)
+        : QObject(&window), m_window(window), m_start(window.pos()), m_at(m_start),
+          m_described(window.focusWidget() ? window.focusWidget() : &window),
+          m_description(m_described->accessibleDescription())
     {
         s_running = this;
-        m_window.setCursor(Qt::SizeAllCursor);
+        // Said to a screen reader where its user is: the focused control.
+        m_described->setAccessibleDescription(kMoving);
+        if (m_window.isActiveWindow())
+            ShowMoveCursor(true);
         qApp->installEventFilter(this);
     }
 
@@ -29,6 +42,12 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (watched == &m_window && event->type() == QEvent::WindowActivate)
+            ShowMoveCursor(true);
+        if (watched == &m_window && event->type() == QEvent::WindowDeactivate)
+            ShowMoveCursor(false);
+        if (!m_window.isActiveWindow())
+            return false;
         switch (event->type()) {
         case QEvent::ShortcutOverride:
             // Taken here, so that no shortcut of the program fires.
@@ -41,12 +60,12 @@ protected:
             return true;
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
+            // A click on the window ends the move where it is; one on
+            // another window goes there, and the move waits.
+            if (!OnTheWindow(*watched))
+                return false;
             End();
             return true;
-        case QEvent::WindowDeactivate:
-            if (watched == &m_window)
-                End();
-            return false;
         default:
             return false;
         }
@@ -82,6 +101,14 @@ private:
         }
     }
 
+    // Mouse events come to the window system's window, then to a widget.
+    bool OnTheWindow(const QObject& watched) const
+    {
+        if (&watched == m_window.windowHandle())
+            return true;
+        return watched.isWidgetType() && static_cast<const QWidget&>(watched).window() == &m_window;
+    }
+
     // Where the window was sent, not where the window system says it is
     // yet: under a window manager the answer comes a while later.
     void Step(int dx, int dy)
@@ -93,11 +120,26 @@ private:
         m_window.move(m_at);
     }
 
+    // The pointer takes a move's shape over the program's windows while
+    // the move has the keyboard.
+    void ShowMoveCursor(bool show)
+    {
+        if (show == m_cursorShown)
+            return;
+        m_cursorShown = show;
+        if (show)
+            QGuiApplication::setOverrideCursor(Qt::SizeAllCursor);
+        else
+            QGuiApplication::restoreOverrideCursor();
+    }
+
     void End()
     {
         s_running = nullptr;
         qApp->removeEventFilter(this);
-        m_window.unsetCursor();
+        ShowMoveCursor(false);
+        if (m_described)
+            m_described->setAccessibleDescription(m_description);
         deleteLater();
     }
 
@@ -106,6 +148,9 @@ private:
     QWidget& m_window;
     const QPoint m_start;
     QPoint m_at;
+    bool m_cursorShown = false;
+    QPointer<QWidget> m_described;
+    const QString m_description;
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "dialog_driver.h"
 #include "while_modal.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
@@ -60,6 +61,7 @@ private Q_SLOTS:
     void systemMenuEndsWithAbout();
     void shiftF10OpensTheFocusedControlsMenu_data();
     void shiftF10OpensTheFocusedControlsMenu();
+    void windowMenuShowsCloseWithItsKey();
     void aboutForItsIdsOnly_data();
     void aboutForItsIdsOnly();
     void aboutBoxShowsItsTexts();
@@ -93,32 +95,41 @@ void TestAboutHelp::systemMenuEndsWithAbout()
 void TestAboutHelp::shiftF10OpensTheFocusedControlsMenu_data()
 {
     // A box has its edit menu; a control with none of its own opens the
-    // window's, which ends with About.
+    // window's, which ends with About. Each is named for a screen reader.
     const QStringList edit{"Undo", "Cut", "Copy", "Paste", "Delete", "Select All"};
     const QStringList window{"Move", "Close", "About kivrano..."};
     QTest::addColumn<int>("id");
+    QTest::addColumn<QString>("name");
     QTest::addColumn<QStringList>("entries");
-    QTest::newRow("Login ID box") << IDC_LOGINID << edit;
-    QTest::newRow("Notes box") << IDC_NOTES << edit;
-    QTest::newRow("Login button") << IDC_LOGIN << window;
-    QTest::newRow("subject list") << IDC_SUBJECTLIST << window;
+    QTest::newRow("Login ID box") << IDC_LOGINID << "Edit menu" << edit;
+    QTest::newRow("Notes box") << IDC_NOTES << "Edit menu" << edit;
+    QTest::newRow("Login button") << IDC_LOGIN << "Window menu" << window;
+    QTest::newRow("subject list") << IDC_SUBJECTLIST << "Window menu" << window;
 }
 
 void TestAboutHelp::shiftF10OpensTheFocusedControlsMenu()
 {
     QFETCH(int, id);
+    QFETCH(QString, name);
     QFETCH(QStringList, entries);
     DialogDriver driver;
     Activate(driver.Dialog().GetWidget());
+    // An entry reaches across the list's whole extent, far wider than the list.
+    driver.Dialog().m_listSubjects.AddString("Apple");
+    QVERIFY(driver.Select("Apple"));
     QWidget* control = driver.Control(id);
     control->setFocus();
     QStringList shown;
+    QString shownName;
+    QPoint shownAt;
     QTimer poll;
     poll.callOnTimeout([&] {
         if (QWidget* popup = QApplication::activePopupWidget()) {
-            // As the menu reads them: no access key marks, no shortcuts.
+            shownName = QAccessible::queryAccessibleInterface(popup)->text(QAccessible::Name);
+            shownAt = popup->pos();
+            // As a screen reader reads them: no access key marks.
             for (const QAction* action : popup->actions())
-                shown << action->text().remove(u'&').section(u'\t', 0, 0);
+                shown << action->text().remove(u'&');
             popup->close();
         }
     });
@@ -127,7 +138,31 @@ void TestAboutHelp::shiftF10OpensTheFocusedControlsMenu()
     QTRY_VERIFY(!shown.isEmpty());
     for (const QString& entry : entries)
         QVERIFY2(shown.contains(entry), qPrintable(shown.join(", ")));
+    QCOMPARE(shownName, name);
+    // Beside the focused control, not at the window's corner.
+    QVERIFY(QRect(control->mapToGlobal(QPoint(0, 0)), control->size()).contains(shownAt));
     QVERIFY(driver.TakeBoxes().empty());
+}
+
+void TestAboutHelp::windowMenuShowsCloseWithItsKey()
+{
+    DialogDriver driver;
+    Activate(driver.Dialog().GetWidget());
+    QKeySequence key;
+    QTimer poll;
+    poll.callOnTimeout([&] {
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            for (const QAction* action : popup->actions())
+                if (action->text() == QLatin1String("&Close"))
+                    key = action->shortcut();
+            popup->close();
+        }
+    });
+    poll.start(20);
+    QWidget* login = driver.Control(IDC_LOGIN);
+    login->setFocus();
+    QTest::keyClick(login, Qt::Key_F10, Qt::ShiftModifier);
+    QTRY_COMPARE(key, QKeySequence(Qt::ALT | Qt::Key_F4));
 }
 
 void TestAboutHelp::aboutForItsIdsOnly_data()
@@ -350,9 +385,11 @@ void TestAboutHelp::helpClosesByKey()
     QTest::keyClick(driver.Control(IDC_LOGINID), Qt::Key_F1);
     QVERIFY(HelpShown());
     Activate(HelpViewer());
-    // Without a window manager there is no title bar to close it by.
+    // Without a window manager there is no title bar to close it by, and
+    // nothing else hands the keyboard back to where F1 was pressed.
     QTest::keyClick(HelpViewer(), Qt::Key_W, Qt::ControlModifier);
     QVERIFY(!HelpShown());
+    QTRY_COMPARE(QApplication::activeWindow(), driver.Dialog().GetWidget());
 }
 
 void TestAboutHelp::missingHelpFileShowsNothing()

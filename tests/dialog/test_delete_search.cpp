@@ -3,6 +3,7 @@
 
 #include <QTest>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -265,6 +266,16 @@ void TestDeleteSearch::searchListsTheWholeTable()
     QVERIFY(std::is_sorted(listed.begin(), listed.end(), [](const std::string& a, const std::string& b) {
         return QString::fromStdString(a).compare(QString::fromStdString(b), Qt::CaseInsensitive) < 0;
     }));
+    // Every row once, decoded: a large result is read on several threads.
+    Entries stored;
+    for (const NoteRow& row : TestServer::Get().Rows())
+        stored.push_back(*row.subject);
+    Entries shown;
+    for (const std::string& entry : listed)
+        shown.push_back(StoredForm(entry));
+    std::sort(stored.begin(), stored.end());
+    std::sort(shown.begin(), shown.end());
+    QCOMPARE(shown, stored);
 }
 
 QTEST_MAIN(TestDeleteSearch)

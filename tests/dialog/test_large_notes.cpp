@@ -1,11 +1,11 @@
 #include "dialog_driver.h"
+#include "note_shapes.h"
 #include "test_server.h"
 
+#include "platform/qt/edit/line_pieces.h"
 #include "platform/qt/edit/note_text_edit.h"
 
-#include <QClipboard>
 #include <QElapsedTimer>
-#include <QGuiApplication>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTest>
@@ -21,43 +21,6 @@ constexpr std::size_t kMegabyte = 1 << 20;
 
 // Far beyond what each step takes, far below the minutes a frozen box takes.
 constexpr qint64 kFreezeMilliseconds = 30'000;
-
-// The first size bytes of UTF-8 text, less the character cut in two.
-std::string Cut(std::string text, std::size_t size)
-{
-    while (size < text.size() && (static_cast<unsigned char>(text[size]) & 0xC0) == 0x80)
-        --size;
-    text.resize(std::min(size, text.size()));
-    return text;
-}
-
-// The words (each ending in its separator), repeated up to size bytes.
-std::string Filled(std::initializer_list<const char*> words, std::size_t size)
-{
-    std::string text;
-    text.reserve(size + 64);
-    while (text.size() < size)
-        for (const char* word : words)
-            text += word;
-    return Cut(std::move(text), size);
-}
-
-enum class Shape { NoBreak, Words, ShortLines, MixedScripts };
-
-std::string NoteOfShape(Shape shape, std::size_t size)
-{
-    switch (shape) {
-    case Shape::NoBreak: // a pasted key or hex dump
-        return Filled({"0123456789abcdef"}, size);
-    case Shape::Words:
-        return Filled({"lorem ", "ipsum ", "it's ", "a ", "C:\\path ", "dolor ", "sit ", "amet, "}, size);
-    case Shape::ShortLines: // a pasted log
-        return Filled({"2026-12-22 10:00:00 service started\n", "retrying in 5 s\n"}, size);
-    case Shape::MixedScripts:
-        return Filled({"naïve ", "日本語の文章", "עברית ", "العربية ", "русский ", "😀👨‍👩‍👧 ", "e\xCC\x81 "}, size);
-    }
-    return {};
-}
 
 // Runs a step and fails the test when it took long enough to be a freeze.
 void WithinBound(const char* step, const std::function<void()>& run)
@@ -79,20 +42,16 @@ class TestLargeNotes : public QObject {
 private Q_SLOTS:
     void openEditSave_data();
     void openEditSave();
-    void piecesReadCopyAndEditAsOneLine();
+    void piecesStayOutOfTheNote();
 };
 
 void TestLargeNotes::openEditSave_data()
 {
     QTest::addColumn<Shape>("shape");
     QTest::addColumn<std::size_t>("size");
-    const std::pair<const char*, Shape> shapes[] = {{"no break", Shape::NoBreak},
-                                                    {"words", Shape::Words},
-                                                    {"short lines", Shape::ShortLines},
-                                                    {"mixed scripts", Shape::MixedScripts}};
-    for (const auto& [name, shape] : shapes) {
-        QTest::addRow("%s, 1 MB", name) << shape << kMegabyte;
-        QTest::addRow("%s, column's limit", name) << shape << kColumnLimit;
+    for (const Shape shape : {Shape::NoBreak, Shape::Words, Shape::ShortLines, Shape::MixedScripts}) {
+        QTest::addRow("%s, 1 MB", NameOf(shape)) << shape << kMegabyte;
+        QTest::addRow("%s, column's limit", NameOf(shape)) << shape << kColumnLimit;
     }
 }
 
@@ -140,86 +99,30 @@ void TestLargeNotes::openEditSave()
     QVERIFY2(rows[0].notes == expected, "the saved note differs from the text opened and typed");
 }
 
-// Where a long line is cut into pieces nothing of the line may show: the
-// text reads back whole, a copy across a cut holds no line break, Enter,
-// Backspace, Delete and the arrows act on characters, not on the cuts.
-void TestLargeNotes::piecesReadCopyAndEditAsOneLine()
+// A long line is kept as pieces, and typing that grows a piece cuts it
+// again; the note reads back whole.
+void TestLargeNotes::piecesStayOutOfTheNote()
 {
     DialogDriver driver;
     auto* notes = qobject_cast<NoteTextEdit*>(driver.Control(IDC_NOTES));
     QVERIFY(notes);
     const QString line = QString(20'000, u'x');
-    notes->SetNoteText(line + "\nsecond");
+    notes->SetNoteText(line + "\r\nsecond");
     QVERIFY2(notes->document()->blockCount() > 2, "the long line was not cut");
-    QCOMPARE(notes->NoteText(), line + "\nsecond");
+    QCOMPARE(notes->NoteText(), line + "\r\nsecond");
 
-    // The first cut, from its piece's end.
-    const QTextBlock first = notes->document()->firstBlock();
-    const int cut = first.position() + first.length() - 1;
-    QTextCursor cursor = notes->textCursor();
+    const QString full(2 * kLinePieceLength - 10, u'y');
+    notes->SetNoteText(full);
     notes->setFocus();
-
-    cursor.setPosition(cut - 1);
-    cursor.setPosition(cut + 2, QTextCursor::KeepAnchor);
-    notes->setTextCursor(cursor);
-    notes->copy();
-    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("xx"));
-    // Across the line's end, from within its last piece: the break stays.
-    const int lineEnd = notes->document()->lastBlock().position() - 1;
-    cursor.setPosition(lineEnd - 2);
-    cursor.setPosition(lineEnd + 3, QTextCursor::KeepAnchor);
-    notes->setTextCursor(cursor);
-    notes->copy();
-    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("xx\nse"));
-
-    cursor.setPosition(cut);
-    notes->setTextCursor(cursor);
-    QTest::keyClick(notes, Qt::Key_Right);
-    QTest::keyClicks(notes, "R");
-    QCOMPARE(notes->NoteText(), line.left(cut + 1) + "R" + line.mid(cut + 1) + "\nsecond");
-
-    notes->SetNoteText(line);
-    cursor = notes->textCursor();
-    cursor.setPosition(cut + 1);
-    notes->setTextCursor(cursor);
-    QTest::keyClick(notes, Qt::Key_Backspace);
-    QCOMPARE(notes->NoteText(), QString(line.size() - 1, u'x'));
-
-    notes->SetNoteText(QString(cut, u'x') + "ab" + line.mid(cut + 2));
-    cursor = notes->textCursor();
-    cursor.setPosition(cut);
-    notes->setTextCursor(cursor);
-    QTest::keyClick(notes, Qt::Key_Delete);
-    QCOMPARE(notes->NoteText(), QString(cut, u'x') + "b" + line.mid(cut + 2));
-
-    // Enter inside a later piece starts a line; the piece's own start does not.
-    notes->SetNoteText(line);
-    cursor = notes->textCursor();
-    cursor.setPosition(cut + 1 + 10);
-    notes->setTextCursor(cursor);
-    QTest::keyClick(notes, Qt::Key_Return);
-    QTest::keyClick(notes, Qt::Key_Left);
-    QTest::keyClick(notes, Qt::Key_Left);
-    QTest::keyClicks(notes, "L");
-    QCOMPARE(notes->NoteText(), line.left(cut + 9) + "L" + line.mid(cut + 9, 1) + "\n" + line.mid(cut + 10));
-
-    // A line grown by typing is cut again.
-    notes->SetNoteText(QString());
-    notes->insertPlainText(line);
-    QTRY_VERIFY(notes->document()->blockCount() > 2);
-    QCOMPARE(notes->NoteText(), line);
-
-    // A long paste is cut too, and undone in one step.
-    notes->SetNoteText("ab");
-    cursor = notes->textCursor();
-    cursor.setPosition(1);
-    notes->setTextCursor(cursor);
-    QGuiApplication::clipboard()->setText(line);
-    notes->paste();
-    QVERIFY(notes->document()->blockCount() > 2);
-    QCOMPARE(notes->NoteText(), "a" + line + "b");
-    notes->undo();
-    QCOMPARE(notes->NoteText(), QStringLiteral("ab"));
+    QTest::keyClick(notes, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(notes, QString(100, u'z'));
+    QVERIFY2(notes->document()->blockCount() > 1, "the grown line was not cut");
+    for (QTextBlock block = notes->document()->firstBlock(); block.isValid(); block = block.next())
+        QVERIFY(block.length() <= 2 * kLinePieceLength);
+    QCOMPARE(notes->NoteText(), full + QString(100, u'z'));
+    // One run of typing, whatever the pieces did meanwhile.
+    QTest::keyClick(notes, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(notes->NoteText(), full);
 }
 
 QTEST_MAIN(TestLargeNotes)

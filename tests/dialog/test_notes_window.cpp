@@ -1,9 +1,12 @@
 #include "dialog_driver.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QStringList>
 #include <QTest>
 #include <QTestEventList>
@@ -33,6 +36,13 @@ void PretendLoggedIn(DialogDriver& driver)
         driver.Dialog().GetDlgItem(id)->EnableWindow(TRUE);
 }
 
+// The pointer's shape over every window of the program, if one is set.
+Qt::CursorShape ShapeOverAll()
+{
+    const QCursor* cursor = QGuiApplication::overrideCursor();
+    return cursor ? cursor->shape() : Qt::ArrowCursor;
+}
+
 } // namespace
 
 class TestNotesWindow : public QObject {
@@ -51,6 +61,8 @@ private Q_SLOTS:
     void ctrlTabTypesATab();
     void keyboardMove_data();
     void keyboardMove();
+    void keyboardMoveWaitsWhileAwayFromTheWindow();
+    void keyboardMoveEndsWithItsWindow();
     void keyboardMoveKeepsTheWindowOnTheScreen();
     void clearEmptiesNoteAndList();
     void logoutEmptiesEverything();
@@ -105,6 +117,8 @@ void TestNotesWindow::closingEndsTheDialog_data()
     QTest::newRow("Close button") << "button";
     QTest::newRow("title bar's close") << "title bar";
     QTest::newRow("system menu's Close") << "system menu";
+    // Where no window manager takes the key first.
+    QTest::newRow("Alt+F4") << "Alt+F4";
 }
 
 void TestNotesWindow::closingEndsTheDialog()
@@ -113,12 +127,16 @@ void TestNotesWindow::closingEndsTheDialog()
     DialogDriver driver;
     PretendLoggedIn(driver);
     QWidget* window = driver.Dialog().GetWidget();
-    if (how == "button")
+    if (how == "button") {
         driver.Click(IDCANCEL);
-    else if (how == "title bar")
+    } else if (how == "title bar") {
         window->close();
-    else
+    } else if (how == "Alt+F4") {
+        Activate(window);
+        QTest::keyClick(driver.Control(IDC_SEARCHTEXT), Qt::Key_F4, Qt::AltModifier);
+    } else {
         static_cast<CWnd&>(driver.Dialog()).OnSysCommand(SC_CLOSE, 0);
+    }
     QTRY_VERIFY(!window->isVisible());
     QVERIFY(driver.TakeBoxes().empty());
 }
@@ -144,7 +162,8 @@ void TestNotesWindow::enterInNotesStartsANewLine()
         QTest::keyClicks(driver.Control(id), "one");
         QTest::keyClick(driver.Control(id), Qt::Key_Return);
         QTest::keyClicks(driver.Control(id), "two");
-        QCOMPARE(driver.Text(id), std::string("one\ntwo"));
+        // A new note's line break, as the Windows desks write it.
+        QCOMPARE(driver.Text(id), std::string("one\r\ntwo"));
     }
     QVERIFY(driver.Dialog().GetWidget()->isVisible());
 }
@@ -228,6 +247,9 @@ void TestNotesWindow::keyboardMove()
     QWidget* login = driver.Control(IDC_LOGIN);
     login->setFocus();
     static_cast<CWnd&>(driver.Dialog()).OnSysCommand(SC_MOVE, 0);
+    // The pointer and a screen reader say that the window is moving.
+    QCOMPARE(ShapeOverAll(), Qt::SizeAllCursor);
+    QVERIFY(login->accessibleDescription().startsWith("Moving the window"));
     // Sent to the Login button: none of it may press the button, nor may
     // Escape end the dialog.
     input.simulate(login);
@@ -239,6 +261,58 @@ void TestNotesWindow::keyboardMove()
     QTest::keyClick(login, Qt::Key_Right);
     QTest::qWait(50);
     QCOMPARE(window->pos(), start + offset);
+    QCOMPARE(ShapeOverAll(), Qt::ArrowCursor);
+    QCOMPARE(login->accessibleDescription(), QString());
+}
+
+void TestNotesWindow::keyboardMoveWaitsWhileAwayFromTheWindow()
+{
+    DialogDriver driver;
+    QWidget* window = driver.Dialog().GetWidget();
+    Activate(window);
+    const QPoint start = window->pos();
+    static_cast<CWnd&>(driver.Dialog()).OnSysCommand(SC_MOVE, 0);
+    QTest::keyClick(window, Qt::Key_Right);
+    QTRY_COMPARE(window->pos(), start + QPoint(10, 0));
+
+    // A click on another window, such as the help, is that window's; there
+    // keys are its own, and so is the pointer.
+    QPushButton button(QStringLiteral("Back"));
+    button.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&button));
+    Activate(window);
+    QSignalSpy clicked(&button, &QPushButton::clicked);
+    QTest::mouseClick(&button, Qt::LeftButton);
+    QCOMPARE(clicked.count(), 1);
+    QLineEdit elsewhere;
+    elsewhere.show();
+    Activate(&elsewhere);
+    QCOMPARE(ShapeOverAll(), Qt::ArrowCursor);
+    QTest::keyClicks(&elsewhere, "typed");
+    QCOMPARE(elsewhere.text(), QString("typed"));
+
+    // Back again, the move goes on, and Escape puts the window back
+    // instead of closing it.
+    Activate(window);
+    QCOMPARE(ShapeOverAll(), Qt::SizeAllCursor);
+    QTest::keyClick(window, Qt::Key_Down);
+    QTRY_COMPARE(window->pos(), start + QPoint(10, 10));
+    QTest::keyClick(window, Qt::Key_Escape);
+    QTRY_COMPARE(window->pos(), start);
+    QVERIFY(window->isVisible());
+    QCOMPARE(ShapeOverAll(), Qt::ArrowCursor);
+    QVERIFY(driver.TakeBoxes().empty());
+}
+
+void TestNotesWindow::keyboardMoveEndsWithItsWindow()
+{
+    DialogDriver driver;
+    Activate(driver.Dialog().GetWidget());
+    static_cast<CWnd&>(driver.Dialog()).OnSysCommand(SC_MOVE, 0);
+    QCOMPARE(ShapeOverAll(), Qt::SizeAllCursor);
+    // Closed mid-move by its title bar, say: the pointer is itself again.
+    driver.Dialog().DestroyWindow();
+    QCOMPARE(ShapeOverAll(), Qt::ArrowCursor);
 }
 
 void TestNotesWindow::keyboardMoveKeepsTheWindowOnTheScreen()

@@ -208,17 +208,36 @@ expect_box() {
     echo "$id"
 }
 
-# With no window manager nothing hands the keyboard back when a box closes;
-# raising and focusing the notes window is what one would do on a click.
-# A window manager is asked, as a taskbar would.
-focus_main() {
+# Gives a window the keyboard as a user going to it would: a window manager
+# is asked, as a taskbar would; with none, raising and focusing it is what
+# another program taking the keyboard does.
+focus_window() {
     if [ -n "$wm" ]; then
         # xdotool complains of a property it does not need.
-        xdotool windowactivate --sync "$main" 2>/dev/null
+        xdotool windowactivate --sync "$1" 2>/dev/null
     else
-        xdotool windowraise "$main"
-        xdotool windowfocus --sync "$main"
+        xdotool windowraise "$1"
+        xdotool windowfocus --sync "$1"
     fi
+}
+
+# Over to window $1 and its keyboard ($2 says which window that is), as
+# Alt+Tab does under a window manager, and another program taking the
+# keyboard does without one. Alt+Tab goes to the window that had the
+# keyboard last.
+switch_window() {
+    if [ -n "$wm" ]; then
+        xdotool key alt+Tab
+    else
+        focus_window "$1"
+    fi
+    expect_focus "$1" "$2"
+}
+
+# Once a window the program opened has closed, the notes window must have
+# the keyboard again, with or without a window manager.
+expect_keyboard_back() {
+    expect_focus "$main" "the notes window, once $1 closed,"
 }
 
 expect_focus() {
@@ -230,11 +249,15 @@ expect_focus() {
     done
 }
 
+# $1 the box, $2 the key.
+answer_with_key() {
+    xdotool key "$2"
+    await_gone "$1" "the box answered with $2"
+    expect_keyboard_back "the box answered with $2"
+}
+
 answer_with_enter() {
-    local id=$1
-    xdotool key Return
-    await_gone "$id" "the box answered with Enter"
-    focus_main
+    answer_with_key "$1" Return
 }
 
 # "x y width height" of a window's inside on the screen. (xdotool's own
@@ -320,22 +343,32 @@ expect_menu_inside() {
     fi
 }
 
-# The window's menu opens at the inside's top left corner.
+# The window's menu opens beside the focused control, given in dialog
+# units, or with none at the inside's top left corner, where the title
+# bar's menu is.
 expect_window_menu() {
-    local menu=$1 x y
-    read -r x y _ < <(geometry "$main")
-    expect_menu_inside "$menu" $((x - 2)) $((y - 2)) 5 5 "at the window's corner: not the window's menu"
+    # The control is where the window is now, which a move may have changed.
+    local menu=$1 origin_x origin_y
+    shift
+    read -r origin_x origin_y _ < <(geometry "$main")
+    if [ $# -eq 4 ]; then
+        # shellcheck disable=SC2046 # four numbers
+        expect_menu_inside "$menu" $(rect_of "$@") "beside the focused control"
+        return
+    fi
+    expect_menu_inside "$menu" $((origin_x - 2)) $((origin_y - 2)) 5 5 "at the window's corner: not the window's menu"
 }
 
 # Opens the window's menu by key ($1) and chooses an entry by its access
 # key ($2); Shift+F10 and the menu key must come from a control with no
-# menu of its own.
+# menu of its own, given in dialog units after them, beside which it opens.
 window_menu() {
-    local menu
-    xdotool key "$1"
-    menu=$(await_window "kivrano" "$1 opened no menu")
-    expect_window_menu "$menu"
-    xdotool key "$2"
+    local key=$1 entry=$2 menu
+    shift 2
+    xdotool key "$key"
+    menu=$(await_window "kivrano" "$key opened no menu")
+    expect_window_menu "$menu" "$@"
+    xdotool key "$entry"
     await_gone "$menu" "the window's menu"
 }
 
@@ -346,7 +379,7 @@ answer_with_click() {
     x=$((x + width - 40)) y=$((y + height - 22))
     xdotool mousemove --sync "$x" "$y" click 1
     await_gone "$id" "the box whose OK was clicked at $x,$y"
-    focus_main
+    expect_keyboard_back "the box whose OK was clicked"
 }
 
 shoot() {
@@ -386,6 +419,7 @@ date_box=(203 56 47 11)
 notes_box=(203 120 250 74)
 remarks_box=(203 201 250 41)
 search_box=(324 15 75 12)
+search_button=(408 15 38 13)
 save_button=(173 260 34 14)
 delete_button=(235 260 34 14)
 logout_button=(270 15 33 12)
@@ -589,8 +623,13 @@ expect_focus "$main" "the notes window"
 expect_list_rows 0
 shoot 01-logged-out
 
-begin "2: log in, first with a wrong password"
-# The focus starts in the Login ID box.
+begin "2: log in, first with no login and with a wrong password"
+# Login with no login ID is refused in a box, which Escape closes; then
+# the keyboard is the notes window's again, in the Login ID box, where the
+# refusal puts the focus.
+xdotool key Tab Tab Return
+box=$(expect_box "Input Error!")
+answer_with_key "$box" Escape
 type_text "$login"
 xdotool key Tab
 type_text "wrong"
@@ -598,7 +637,7 @@ xdotool key Tab Return
 box=$(expect_box "Unable to connect to MySQL Server")
 answer_with_click "$box"
 expect_list_rows 0
-# The focus stayed on Login: back to Password, then forward again.
+# The keyboard is back, on Login: back to Password, then forward again.
 xdotool key shift+Tab ctrl+a
 type_text "$password"
 xdotool key Tab Return
@@ -646,7 +685,8 @@ await_gone "$menu" "the edit menu"
 xdotool key Tab Return
 box=$(expect_box "Query Success!")
 answer_with_enter "$box"
-added="2026-12-22	Café l^été \` soir	crème brûlée	It^s in C:\`temp\\nÜnïcødé ☃ 🙂	ok\\tok"
+# A new note's line break is CR LF; the client shows the CR as it is.
+added="2026-12-22	Café l^été \` soir	crème brûlée	It^s in C:\`temp"$'\r'"\\nÜnïcødé ☃ 🙂	ok\\tok"
 expect_rows "${seeded[0]}" "$added" "${seeded[1]}"
 expect_no_connections
 expect_list_rows 3
@@ -689,13 +729,14 @@ expect_no_connections
 expect_list_rows 2
 
 begin "6: the window's menu by keyboard from a button and the list, and About"
-# From the Search button, which has no menu of its own. Window managers
-# keep Alt+Space for their own window menu; without one it is ours.
+# From the Search button, which has no menu of its own, beside it. Window
+# managers keep Alt+Space for their own window menu; without one it is
+# ours, at the window's corner.
 click_control "${search_box[@]}"
 xdotool key Tab
 xdotool key shift+F10
 menu=$(await_window "kivrano" "Shift+F10 on a button opened no menu")
-expect_window_menu "$menu"
+expect_window_menu "$menu" "${search_button[@]}"
 shoot 05-system-menu
 xdotool key a
 box=$(expect_box "About Kivrano")
@@ -708,14 +749,17 @@ if [ -z "$wm" ]; then
     box=$(expect_box "About Kivrano")
     answer_with_enter "$box"
 fi
-# The menu key in the list.
+# The menu key in the list, beside its entry; Alt+F4, which the menu shows
+# beside Close, closes the About box as its Close would (a window manager
+# takes the key; without one the program does).
 read -r x y < <(list_row_point 0)
 xdotool mousemove --sync "$x" "$y" click 1
-window_menu Menu a
+window_menu Menu a "${list_box[@]}"
 box=$(expect_box "About Kivrano")
-xdotool key Escape
-await_gone "$box" "the About box after Escape"
-focus_main
+answer_with_key "$box" alt+F4
+window_menu Menu a "${list_box[@]}"
+box=$(expect_box "About Kivrano")
+answer_with_key "$box" Escape
 # A right click on the window's background, then About, the menu's last
 # entry, with the mouse.
 click_control "${list_label[@]}" 3
@@ -731,15 +775,15 @@ begin "7: Move from the window's menu, by keyboard"
 step_px=10
 click_control "${search_box[@]}"
 xdotool key Tab
-window_menu shift+F10 m
+window_menu shift+F10 m "${search_button[@]}"
 xdotool key Right Right Right Right Right Right Down Down Return
 expect_at $((origin_x + 6 * step_px)) $((origin_y + 2 * step_px))
 # The pointer does not take the window over afterwards.
 xdotool mousemove --sync 100 100 sleep 0.2 mousemove --sync 1000 900 sleep 0.5
 expect_at $((origin_x + 6 * step_px)) $((origin_y + 2 * step_px))
 # Escape puts it back, and never reaches the notes window, which it would
-# close.
-window_menu shift+F10 m
+# close. The menu opens beside the button, wherever the window now is.
+window_menu shift+F10 m "${search_button[@]}"
 xdotool key Left Left Left Up
 expect_at $((origin_x + 3 * step_px)) $((origin_y + step_px))
 xdotool key Escape
@@ -747,7 +791,7 @@ expect_at $((origin_x + 6 * step_px)) $((origin_y + 2 * step_px))
 expect_no_box 1
 shoot 07-moved
 # Far to the left and up, it stops with its frame at the screen's corner.
-window_menu shift+F10 m
+window_menu shift+F10 m "${search_button[@]}"
 xdotool key --delay 2 --repeat 80 Left
 xdotool key --delay 2 --repeat 60 Up
 xdotool key Return
@@ -761,10 +805,11 @@ help=$(await_window "Kivrano Help" "F1 showed no help")
 expect_focus "$help" "the help window"
 expect_beside "$help"
 shoot 08-help-beside-corner
-# Ctrl+W closes it, title bar or none; the next F1 places it anew.
+# Ctrl+W closes it, title bar or none, and the keyboard is the notes
+# window's again, F1 included; the next F1 places it anew.
 xdotool key ctrl+w
 await_gone "$help" "the help window after Ctrl+W"
-focus_main
+expect_keyboard_back "the help"
 # Back where it opened, help goes beside it as far as the screen allows.
 xdotool windowmove "$main" "$origin_x" "$origin_y"
 expect_at "$origin_x" "$origin_y"
@@ -775,12 +820,28 @@ expect_beside "$help"
 shoot 08-help-beside
 # Back in the notes window, help stays in view; a second F1 brings it to
 # the front.
-focus_main
+focus_window "$main"
 xdotool key F1
 expect_focus "$help" "the help window, on a second F1,"
+
+begin "8a: a keyboard move waits while the help has the keyboard"
+# Over to the help and back in the middle of a move: the move goes on,
+# and Escape still puts the window back instead of closing it.
+focus_window "$main"
+window_menu shift+F10 m "${search_button[@]}"
+xdotool key Right Right
+expect_at $((origin_x + 2 * step_px)) "$origin_y"
+switch_window "$help" "the help, switched to during a move,"
+switch_window "$main" "the notes window, switched back to during a move,"
+xdotool key Right
+expect_at $((origin_x + 3 * step_px)) "$origin_y"
+xdotool key Escape
+expect_at "$origin_x" "$origin_y"
+expect_no_box 1
+focus_window "$help"
 xdotool key ctrl+w
 await_gone "$help" "the help window after Ctrl+W"
-focus_main
+expect_keyboard_back "the help"
 
 begin "9: the About box opens whole on the screen, wherever the notes window is"
 # The notes window pushed partly off each edge of the screen in turn; the

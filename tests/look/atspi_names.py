@@ -6,47 +6,20 @@ holds its text.
 Run with Debian's python3, which has pyatspi."""
 import os
 import sys
-import time
 
 import pyatspi
+
+import atspi_keyboard
+from atspi_common import application, applications_of, children, named, notes_dialog, wait_for
 
 BOXES = {"Login ID", "Password", "Search text", "Date", "Subject", "Keywords", "Notes", "Remarks"}
 BUTTONS = {"Login", "Search", "Save", "Delete", "Clear", "Reload", "Logout", "Close"}
 LIST = "List of Subjects"
-PATIENCE = 15
-
-
-def wait_for(what, find):
-    deadline = time.monotonic() + PATIENCE
-    while time.monotonic() < deadline:
-        found = find()
-        if found is not None:
-            return found
-        time.sleep(0.1)
-    sys.exit(f"atspi: {what} did not appear within {PATIENCE} s")
-
-
-def children(accessible):
-    return [child for child in accessible if child is not None]
-
-
-def application():
-    desktop = pyatspi.Registry.getDesktop(0)
-    return next((app for app in children(desktop) if app.name == "kivrano" and app.childCount > 0), None)
-
-
-def applications_of(pid):
-    desktop = pyatspi.Registry.getDesktop(0)
-    return [app for app in children(desktop) if app.get_process_id() == pid]
-
-
-def named(accessible, role):
-    return {child.name: child for child in children(accessible) if child.getRoleName() == role}
 
 
 def main():
     app = wait_for("kivrano's accessible tree", application)
-    dialog = next(window for window in children(app) if window.name == "Kivrano - Press F1 Key for help")
+    dialog = notes_dialog(app)
     boxes = {**named(dialog, "text"), **named(dialog, "password text")}
     buttons = named(dialog, "push button")
     lists = named(dialog, "list")
@@ -92,6 +65,9 @@ def main():
     if len(apps) != 1:
         failures.append(f"the program is {len(apps)} applications: "
                         + ", ".join(f"{app.name!r} of {app.get_toolkit_name()}" for app in apps))
+
+    # The keyboard's ways through the program, from the box left open.
+    atspi_keyboard.check(app, dialog, failures)
     if failures:
         sys.exit("atspi: " + "; ".join(failures))
     print("atspi: every name as expected" + (f", under the {theme} theme" if theme else ""))

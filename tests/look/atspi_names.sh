@@ -1,13 +1,14 @@
 #!/bin/bash
 # The real program under Xvfb on a private session bus, read through AT-SPI
-# as a screen reader reads it.
+# as a screen reader reads it by SCRIPT (atspi_names.py unless named), a
+# Python script beside this one, given ARG...
 #
-#   atspi_names.sh BINARY SOURCE_DIR [PLATFORM_THEME]
+#   atspi_names.sh BINARY SOURCE_DIR [SCRIPT [ARG...]]
 #
-# PLATFORM_THEME, such as gtk3, is the Qt platform theme the program runs
+# KIVRANO_THEME, such as gtk3, names the Qt platform theme the program runs
 # under, as a desktop may set it for every Qt program.
 set -euo pipefail
-binary=$1 source_dir=$2 theme=${3:-}
+theme=${KIVRANO_THEME:-}
 
 if [ -z "${KIVRANO_PRIVATE_BUS:-}" ]; then
     # The accessibility bus is started on demand by the session bus, and
@@ -20,6 +21,8 @@ if [ -z "${KIVRANO_PRIVATE_BUS:-}" ]; then
     rm -rf -- "$runtime"
     exit "$status"
 fi
+binary=$1 source_dir=$2 script=${3:-atspi_names.py}
+shift $(($# < 3 ? $# : 3))
 
 # shellcheck source=../support/xvfb.sh
 source "$(dirname -- "${BASH_SOURCE[0]}")/../support/xvfb.sh"
@@ -43,6 +46,6 @@ env QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 XDG_RUNTIME_DIR="$wor
 app_pid=$!
 # Debian's python, which has pyatspi; another python3 may come first on PATH.
 status=0
-KIVRANO_PID=$app_pid KIVRANO_THEME=$theme /usr/bin/python3 "$source_dir/tests/look/atspi_names.py" || status=$?
+KIVRANO_PID=$app_pid KIVRANO_THEME=$theme /usr/bin/python3 "$source_dir/tests/look/$script" "$@" || status=$?
 [ "$status" -eq 0 ] || sed 's/^/kivrano: /' "$work/kivrano.out" >&2
 exit "$status"

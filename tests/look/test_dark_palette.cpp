@@ -1,6 +1,7 @@
 // Under Fusion with a dark palette every text stays readable: each label's
 // and button's ink against the background it is drawn on, measured on the
-// rendered window, reaches the 4.5 : 1 that WCAG asks of body text.
+// rendered window, reaches the 4.5 : 1 that WCAG asks of body text, and
+// the help page's text and list bullets read on the page's background.
 #include "rendered.h"
 
 #include "dialog/about_dlg.h"
@@ -15,6 +16,9 @@
 #include <QPushButton>
 #include <QStyleFactory>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextList>
 
 namespace {
 
@@ -31,6 +35,7 @@ QPalette DarkPalette()
     palette.setColor(QPalette::ButtonText, QColor(0xe6, 0xe6, 0xe6));
     palette.setColor(QPalette::Highlight, QColor(0x2a, 0x6f, 0xb8));
     palette.setColor(QPalette::HighlightedText, Qt::white);
+    palette.setColor(QPalette::Link, QColor(0x8a, 0xb4, 0xf8));
     palette.setColor(QPalette::Light, QColor(0x50, 0x50, 0x50));
     palette.setColor(QPalette::Midlight, QColor(0x40, 0x40, 0x40));
     palette.setColor(QPalette::Mid, QColor(0x70, 0x70, 0x70));
@@ -73,6 +78,7 @@ private Q_SLOTS:
     void notesDialog();
     void aboutBox();
     void messageBox();
+    void helpPage();
 };
 
 void TestDarkPalette::initTestCase()
@@ -112,6 +118,39 @@ void TestDarkPalette::messageBox()
             VerifyTextsReadable(box);
         });
     QVERIFY(seen);
+}
+
+void TestDarkPalette::helpPage()
+{
+    DialogDriver driver;
+    Activate(driver.Dialog().GetWidget());
+    QTest::keyClick(driver.Control(IDC_LOGINID), Qt::Key_F1);
+    QTextBrowser* page = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (!page)
+            page = window->findChild<QTextBrowser*>(QStringLiteral("helpBrowser"));
+    if (!page)
+        QSKIP("no help file was built");
+    QVERIFY(QTest::qWaitForWindowExposed(page->window()));
+    const QImage image = Rendered(page->window());
+    KeepArtefact(image, QStringLiteral("dark-help"));
+
+    QTextBlock item = page->document()->begin();
+    while (item.isValid() && !item.textList())
+        item = item.next();
+    QVERIFY2(item.isValid(), "the help's start page has no list");
+    // The entry's first line, and the bullet to the left of its text.
+    const QRect caret = page->cursorRect(QTextCursor(item));
+    const QRectF viewport = DeviceRect(page->viewport());
+    const qreal ratio = page->devicePixelRatioF();
+    const auto inImage = [&](const QRect& rect) {
+        return QRectF(viewport.topLeft() + QPointF(rect.topLeft()) * ratio, QSizeF(rect.size()) * ratio).toAlignedRect();
+    };
+    const double text = InkContrast(image, inImage(QRect(caret.left(), caret.top(), 200, caret.height())));
+    const double bullet = InkContrast(image, inImage(QRect(2, caret.top(), caret.left() - 4, caret.height())));
+    // WCAG asks 4.5 : 1 of text and 3 : 1 of a graphic that carries meaning.
+    QVERIFY2(text >= 4.5, qPrintable(QStringLiteral("the page's text shows at %1 : 1").arg(text, 0, 'f', 2)));
+    QVERIFY2(bullet >= 3, qPrintable(QStringLiteral("a list's bullet shows at %1 : 1").arg(bullet, 0, 'f', 2)));
 }
 
 QTEST_MAIN(TestDarkPalette)

@@ -89,11 +89,11 @@ QColor ColourOf(QTextBrowser* browser, const QString& text)
     return found.isNull() ? QColor() : found.charFormat().foreground().color();
 }
 
-QColor FirstHeadingColour(QTextDocument* document)
+QTextCharFormat FirstHeadingFormat(QTextDocument* document)
 {
     for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
         if (block.blockFormat().headingLevel() == 1 && !block.begin().atEnd())
-            return block.begin().fragment().charFormat().foreground().color();
+            return block.begin().fragment().charFormat();
     return {};
 }
 
@@ -295,8 +295,11 @@ void TestHtmlHelp::everyHelpLinkLeadsToAStyledPage()
         const QUrl page = pending.takeFirst();
         browser->setSource(page);
         QVERIFY2(!browser->toPlainText().trimmed().isEmpty(), qPrintable(page.path()));
-        // Every page takes its heading's colour from help.css.
-        QCOMPARE(FirstHeadingColour(browser->document()), QColor("#203c6b"));
+        // Every page takes its heading's size from help.css, and its
+        // colours from the palette alone.
+        const QTextCharFormat heading = FirstHeadingFormat(browser->document());
+        QCOMPARE(heading.fontPointSize(), 15.0);
+        QCOMPARE(heading.foreground().style(), Qt::NoBrush);
         for (const QString& href : LinksOn(browser->document())) {
             const QUrl target = page.resolved(QUrl(href)).adjusted(QUrl::RemoveFragment);
             QVERIFY2(target.scheme() == start.scheme() && target.host() == start.host(),
@@ -373,6 +376,20 @@ void TestHtmlHelp::linksResolveInsideTheFileAndHistoryWorks()
     QTest::keyClick(viewer->windowHandle(), Qt::Key_Left, Qt::AltModifier);
     QTRY_COMPARE(PageOf(browser), QStringLiteral("/sub/page.html"));
     QTest::keyClick(viewer->windowHandle(), Qt::Key_Right, Qt::AltModifier);
+    QTRY_COMPARE(PageOf(browser), QStringLiteral("/index.html"));
+
+    // Past the page's links, Tab goes on to whichever of Back and Forward
+    // can be pressed, and Space presses it.
+    const auto tabTo = [](QWidget* button) {
+        for (int press = 0; press < 30 && QApplication::focusWidget() != button; ++press)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        return QApplication::focusWidget() == button;
+    };
+    QVERIFY(tabTo(ButtonOf(viewer, "helpBack")));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QTRY_COMPARE(PageOf(browser), QStringLiteral("/sub/page.html"));
+    QVERIFY(tabTo(ButtonOf(viewer, "helpForward")));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     QTRY_COMPARE(PageOf(browser), QStringLiteral("/index.html"));
 
     // Another file starts over in the same window, though its start page has the same name.

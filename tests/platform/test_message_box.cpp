@@ -2,6 +2,7 @@
 #include "while_modal.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTest>
@@ -13,6 +14,8 @@ private Q_SLOTS:
     void showsTheRealBox_data();
     void showsTheRealBox();
     void opensWholeOnTheOwnersScreen();
+    void handsTheKeyboardBackToItsOwner_data();
+    void handsTheKeyboardBackToItsOwner();
 };
 
 void TestMessageBox::showsTheRealBox_data()
@@ -63,6 +66,30 @@ void TestMessageBox::opensWholeOnTheOwnersScreen()
                        [&](QWidget* box) { shown = box->frameGeometry(); }));
     QVERIFY2(screen.contains(shown), qPrintable(QString("the box at %1,%2 %3x%4 leaves the screen")
                                                     .arg(shown.x()).arg(shown.y()).arg(shown.width()).arg(shown.height())));
+}
+
+void TestMessageBox::handsTheKeyboardBackToItsOwner_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Enter") << int(Qt::Key_Return);
+    QTest::newRow("Escape") << int(Qt::Key_Escape);
+}
+
+// Without a window manager nothing else gives the owner the keyboard back
+// once the box is gone, and typing would go nowhere.
+void TestMessageBox::handsTheKeyboardBackToItsOwner()
+{
+    QFETCH(int, key);
+    QWidget owner;
+    owner.show();
+    owner.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&owner));
+    const auto open = [&] { ShowMessageBox(&owner, "Please enter Login ID!", "Input Error!", MB_OK | MB_ICONEXCLAMATION); };
+    QVERIFY(WhileModal(open, [&](QWidget* box) {
+        QVERIFY(QTest::qWaitForWindowActive(box));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+    }));
+    QTRY_COMPARE(QApplication::activeWindow(), &owner);
 }
 
 QTEST_MAIN(TestMessageBox)

@@ -9,8 +9,6 @@
 
 #include <QLineEdit>
 #include <QListView>
-#include <QClipboard>
-#include <QGuiApplication>
 #include <QPushButton>
 #include <QTest>
 
@@ -94,10 +92,9 @@ void DialogDriver::Type(int id, const std::string& text)
         line->insert(typed);
         line->setModified(true);
     } else if (auto* multiLine = qobject_cast<NoteTextEdit*>(control)) {
-        // Pasted, as a user brings in a long text.
-        QGuiApplication::clipboard()->setText(typed);
-        multiLine->selectAll();
-        multiLine->paste();
+        // The bytes as given, line breaks and all: a paste would give its
+        // breaks the note's kind.
+        multiLine->ReplaceNoteText(typed);
     } else {
         qFatal("control %d takes no text", id);
     }

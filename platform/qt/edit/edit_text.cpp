@@ -4,7 +4,6 @@
 #include "platform/qt/qt_bridge.h"
 
 #include <QLineEdit>
-#include <QTextDocument>
 
 #include <string>
 #include <unordered_map>
@@ -20,12 +19,14 @@ std::unordered_map<const QWidget*, std::string>& GivenTexts()
     return given;
 }
 
-bool IsUnedited(const QWidget* edit)
+bool ShowsUnedited(const QWidget* edit, const std::string& given)
 {
+    // A screen reader writes a line box's text without a keystroke, which
+    // the box does not count as an edit; what it shows tells.
     if (const auto* line = qobject_cast<const QLineEdit*>(edit))
-        return !line->isModified();
+        return !line->isModified() && line->text() == ToQString(CString(given));
     if (const auto* multiLine = qobject_cast<const NoteTextEdit*>(edit))
-        return !multiLine->document()->isModified();
+        return !multiLine->IsEdited();
     return false;
 }
 
@@ -33,11 +34,9 @@ bool IsUnedited(const QWidget* edit)
 
 CString GetEditText(const QWidget* edit)
 {
-    if (IsUnedited(edit)) {
-        const auto given = GivenTexts().find(edit);
-        if (given != GivenTexts().end())
-            return CString(given->second);
-    }
+    const auto given = GivenTexts().find(edit);
+    if (given != GivenTexts().end() && ShowsUnedited(edit, given->second))
+        return CString(given->second);
     if (const auto* line = qobject_cast<const QLineEdit*>(edit))
         return FromQString(line->text());
     if (const auto* multiLine = qobject_cast<const NoteTextEdit*>(edit))
@@ -54,8 +53,8 @@ void SetEditText(QWidget* edit, const CString& text)
         line->setModified(false);
     } else if (auto* multiLine = qobject_cast<NoteTextEdit*>(edit)) {
         if (multiLine->NoteText() != shown)
-            multiLine->SetNoteText(QString(shown).replace(QLatin1String("\r\n"), QLatin1String("\n")));
-        multiLine->document()->setModified(false);
+            multiLine->SetNoteText(shown);
+        multiLine->MarkUnedited();
     } else {
         return;
     }

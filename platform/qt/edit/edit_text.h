@@ -8,7 +8,7 @@
 class QWidget;
 
 // An edit box gives back exactly the bytes it was last given until the user
-// edits it, so an opened note saves unchanged even where Qt's text model
-// would normalise it (line ends, invalid UTF-8).
+// edits it, so an opened note saves unchanged even where Qt's text would
+// change it (invalid UTF-8).
 CString GetEditText(const QWidget* edit);
 void SetEditText(QWidget* edit, const CString& text);

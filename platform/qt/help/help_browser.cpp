@@ -1,5 +1,6 @@
 #include "platform/qt/help/help_browser.h"
 
+#include "platform/qt/help/help_page_accessible.h"
 #include "platform/qt/help/help_text.h"
 
 #include <QDir>
@@ -18,6 +19,9 @@ HelpBrowser::HelpBrowser(QWidget* parent) : QTextBrowser(parent)
     setOpenLinks(false);
     setOpenExternalLinks(false);
     connect(this, &QTextBrowser::anchorClicked, this, &HelpBrowser::FollowLink);
+    // A screen reader names the page by its title, as the window shows it.
+    PresentHelpPagesAsDocuments();
+    connect(this, &QTextBrowser::sourceChanged, this, [this] { setAccessibleName(documentTitle()); });
 }
 
 void HelpBrowser::ShowFile(std::unique_ptr<ChmFile> file)

@@ -4,12 +4,11 @@
 #include "platform/qt/window_placement.h"
 
 #include <QAction>
-#include <QGuiApplication>
+#include <QApplication>
+#include <QCloseEvent>
 #include <QScreen>
 #include <QShortcut>
-#include <QStyle>
 #include <QToolBar>
-#include <QVBoxLayout>
 #include <QWindow>
 
 namespace {
@@ -18,45 +17,60 @@ const QString kDefaultTitle = QStringLiteral("Kivrano Help");
 
 } // namespace
 
-HelpViewer::HelpViewer() : QWidget(nullptr, Qt::Window)
+HelpViewer::HelpViewer()
 {
     setObjectName(QStringLiteral("helpViewer"));
     setWindowTitle(kDefaultTitle);
+    // The bar stays where it is: there is no menu to hide it by.
+    setContextMenuPolicy(Qt::NoContextMenu);
 
     auto* bar = new QToolBar(this);
     bar->setObjectName(QStringLiteral("helpToolBar"));
+    bar->setMovable(false);
     bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    m_back = bar->addAction(style()->standardIcon(QStyle::SP_ArrowBack), tr("Back"));
+    addToolBar(bar);
+    m_back = AddPageButton(*bar, QStyle::SP_ArrowBack, tr("Back"), QKeySequence::Back);
     m_back->setObjectName(QStringLiteral("helpBack"));
-    m_back->setShortcuts(QKeySequence::Back);
-    m_back->setEnabled(false);
-    m_forward = bar->addAction(style()->standardIcon(QStyle::SP_ArrowForward), tr("Forward"));
+    m_forward = AddPageButton(*bar, QStyle::SP_ArrowForward, tr("Forward"), QKeySequence::Forward);
     m_forward->setObjectName(QStringLiteral("helpForward"));
-    m_forward->setShortcuts(QKeySequence::Forward);
-    m_forward->setEnabled(false);
 
     m_browser = new HelpBrowser(this);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(bar);
-    layout->addWidget(m_browser);
+    setCentralWidget(m_browser);
 
     connect(m_back, &QAction::triggered, m_browser, &QTextBrowser::backward);
     connect(m_forward, &QAction::triggered, m_browser, &QTextBrowser::forward);
     connect(m_browser, &QTextBrowser::backwardAvailable, m_back, &QAction::setEnabled);
     connect(m_browser, &QTextBrowser::forwardAvailable, m_forward, &QAction::setEnabled);
 
-    // Without a window manager there is no title bar to close help by.
-    auto* close = new QShortcut(QKeySequence::Close, this);
+    // Without a window manager there is no title bar to close help by, nor
+    // one that takes Alt+F4.
+    QList<QKeySequence> closeKeys = QKeySequence::keyBindings(QKeySequence::Close);
+    closeKeys.append(QKeySequence(Qt::ALT | Qt::Key_F4));
+    auto* close = new QShortcut(this);
+    close->setKeys(closeKeys);
     connect(close, &QShortcut::activated, this, &QWidget::close);
 
     resize(640, 480);
 }
 
+// A tool bar's buttons take no focus of their own; these are tab stops, so
+// that the keyboard reaches them as it reaches the page, and they name
+// their key, which a screen reader reads out with them.
+QAction* HelpViewer::AddPageButton(QToolBar& bar, QStyle::StandardPixmap icon, const QString& text,
+                                   QKeySequence::StandardKey key)
+{
+    QAction* action = bar.addAction(style()->standardIcon(icon), text);
+    action->setShortcuts(key);
+    action->setToolTip(tr("%1 (%2)").arg(text, action->shortcut().toString(QKeySequence::NativeText)));
+    action->setEnabled(false);
+    bar.widgetForAction(action)->setFocusPolicy(Qt::TabFocus);
+    return action;
+}
+
 void HelpViewer::ShowHelp(std::unique_ptr<ChmFile> file, const QWidget* over)
 {
+    if (QWidget* active = QApplication::activeWindow(); active && active != this)
+        m_cameFrom = active;
     setWindowTitle(file->Title().isEmpty() ? kDefaultTitle : file->Title());
     m_browser->ShowFile(std::move(file));
     m_browser->setFocus(Qt::OtherFocusReason);
@@ -90,9 +104,18 @@ void HelpViewer::PlaceBeside(const QWidget& over)
         SettleWhenFramed(*this);
 }
 
+void HelpViewer::closeEvent(QCloseEvent* event)
+{
+    QMainWindow::closeEvent(event);
+    // Without a window manager nothing else hands the keyboard back to
+    // where F1 was pressed, and typing would go nowhere.
+    if (event->isAccepted() && isActiveWindow() && m_cameFrom && m_cameFrom->isVisible())
+        m_cameFrom->activateWindow();
+}
+
 bool HelpViewer::event(QEvent* event)
 {
-    const bool handled = QWidget::event(event);
+    const bool handled = QMainWindow::event(event);
     switch (event->type()) {
     case QEvent::WindowBlocked:
         // A modal dialog is being shown while help is up: step out of its

@@ -57,6 +57,11 @@ void ListBoxWidget::AddEntry(std::string text)
     }
 }
 
+int ListBoxWidget::ReserveEntries(std::size_t count)
+{
+    return static_cast<int>(m_model.Reserve(count));
+}
+
 void ListBoxWidget::ClearEntries()
 {
     m_model.Clear();

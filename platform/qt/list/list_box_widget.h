@@ -16,6 +16,8 @@ public:
     explicit ListBoxWidget(QWidget* parent);
 
     void AddEntry(std::string text);
+    // Room for count more entries; gives how many the list can then hold.
+    int ReserveEntries(std::size_t count);
     void ClearEntries();
     // Brings pending entries into the list; every read goes through it.
     SortedListModel& Entries();

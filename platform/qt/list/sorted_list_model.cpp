@@ -15,6 +15,12 @@ void SortedListModel::Clear()
     endResetModel();
 }
 
+std::size_t SortedListModel::Reserve(std::size_t count)
+{
+    m_pending.reserve(m_pending.size() + count);
+    return m_entries.size() + m_pending.capacity();
+}
+
 int SortedListModel::MergePending(int trackedRow)
 {
     const int trackedEntry = trackedRow < 0 ? -1 : static_cast<int>(m_rows[static_cast<std::size_t>(trackedRow)]);

@@ -20,6 +20,9 @@ public:
     using QAbstractListModel::QAbstractListModel;
 
     void Add(std::string text) { m_pending.push_back(std::move(text)); }
+    // Room for count more pending entries; gives how many entries the list
+    // can then hold in all.
+    std::size_t Reserve(std::size_t count);
     void Clear();
     bool HasPending() const { return !m_pending.empty(); }
     // Sorts the pending entries in; returns where the entry at trackedRow

@@ -1,9 +1,10 @@
 #include "platform/qt/list/sorted_order.h"
 
+#include "platform/parallel.h"
+
 #include <algorithm>
 #include <memory>
 #include <string_view>
-#include <thread>
 
 namespace {
 
@@ -34,19 +35,6 @@ public:
 private:
     const std::vector<std::string>& m_texts;
 };
-
-// Runs task(0) .. task(count - 1), each on a thread of its own but the
-// first, which runs on the caller's.
-template <typename Task>
-void RunInParallel(std::size_t count, const Task& task)
-{
-    std::vector<std::jthread> threads;
-    threads.reserve(count > 0 ? count - 1 : 0);
-    for (std::size_t part = 1; part < count; ++part)
-        threads.emplace_back([&task, part] { task(part); });
-    if (count > 0)
-        task(0);
-}
 
 // One part of the texts, keyed and sorted.
 struct Run {
@@ -90,40 +78,71 @@ void KeyAndSort(const std::vector<std::string>& texts, std::size_t begin, std::s
     }
 }
 
-// Merges the sorted runs pairwise, the pairs of each round in parallel.
-std::vector<Entry> MergeRuns(std::vector<std::vector<Entry>> runs, const EntryLess& less)
+// Where each of the parts' runs begins, as splitters cut it: for every run
+// parts + 1 bounds, the entries from bounds[p] up to bounds[p + 1] going to
+// output part p. The splitters are taken from regular samples of the runs,
+// so that no part gets much more than its share.
+std::vector<std::vector<std::size_t>> SplitRuns(const std::vector<Run>& runs, std::size_t parts,
+                                                const EntryLess& less)
 {
-    while (runs.size() > 1) {
-        std::vector<std::vector<Entry>> merged((runs.size() + 1) / 2);
-        RunInParallel(merged.size(), [&](std::size_t pair) {
-            std::vector<Entry>& first = runs[2 * pair];
-            if (2 * pair + 1 == runs.size()) {
-                merged[pair] = std::move(first);
-                return;
-            }
-            std::vector<Entry>& second = runs[2 * pair + 1];
-            merged[pair].resize(first.size() + second.size());
-            std::merge(first.begin(), first.end(), second.begin(), second.end(), merged[pair].begin(), less);
-            std::vector<Entry>().swap(first);
-            std::vector<Entry>().swap(second);
-        });
-        runs = std::move(merged);
+    std::vector<std::vector<std::size_t>> bounds(runs.size(), std::vector<std::size_t>(parts + 1, 0));
+    for (std::size_t r = 0; r < runs.size(); ++r)
+        bounds[r][parts] = runs[r].entries.size();
+    if (parts == 1)
+        return bounds;
+
+    // Every run holds thousands of entries when there is more than one part.
+    std::vector<Entry> samples;
+    samples.reserve(runs.size() * parts);
+    for (const Run& run : runs)
+        for (std::size_t sample = 0; sample < parts; ++sample)
+            samples.push_back(run.entries[run.entries.size() * sample / parts]);
+    std::sort(samples.begin(), samples.end(), less);
+    for (std::size_t r = 0; r < runs.size(); ++r) {
+        const std::vector<Entry>& entries = runs[r].entries;
+        for (std::size_t part = 1; part < parts; ++part) {
+            const Entry& splitter = samples[part * runs.size() + runs.size() / 2];
+            bounds[r][part] = static_cast<std::size_t>(
+                std::upper_bound(entries.begin() + static_cast<std::ptrdiff_t>(bounds[r][part - 1]), entries.end(),
+                                 splitter, less)
+                - entries.begin());
+        }
     }
-    return runs.empty() ? std::vector<Entry>() : std::move(runs.front());
+    return bounds;
 }
 
-// Asked once: the library reads it from a file each time.
-std::size_t Processors()
+// Merges one part of every run, from bounds[r][part] to bounds[r][part + 1],
+// writing the entries' indexes from out on.
+void MergePart(const std::vector<Run>& runs, const std::vector<std::vector<std::size_t>>& bounds, std::size_t part,
+               const EntryLess& less, std::uint32_t* out)
 {
-    static const std::size_t processors = std::max(1u, std::thread::hardware_concurrency());
-    return processors;
+    struct Cursor {
+        const Entry* next;
+        const Entry* end;
+    };
+    std::vector<Cursor> heap;
+    for (std::size_t r = 0; r < runs.size(); ++r)
+        if (bounds[r][part] < bounds[r][part + 1])
+            heap.push_back({runs[r].entries.data() + bounds[r][part], runs[r].entries.data() + bounds[r][part + 1]});
+    // A heap with the least next entry on top.
+    auto later = [&less](const Cursor& a, const Cursor& b) { return less(*b.next, *a.next); };
+    std::make_heap(heap.begin(), heap.end(), later);
+    while (!heap.empty()) {
+        std::pop_heap(heap.begin(), heap.end(), later);
+        Cursor& least = heap.back();
+        *out++ = least.next->index;
+        if (++least.next == least.end)
+            heap.pop_back();
+        else
+            std::push_heap(heap.begin(), heap.end(), later);
+    }
 }
 
 } // namespace
 
 std::vector<std::uint32_t> SortedOrder(const std::vector<std::string>& texts, const Collation& collation)
 {
-    const std::size_t parts = std::clamp<std::size_t>(texts.size() / kTextsPerThread, 1, Processors());
+    const std::size_t parts = PartsFor(texts.size(), kTextsPerThread);
 
     // The writers are made here, so that a failure to make one is the
     // caller's to see rather than the end of a thread.
@@ -131,18 +150,22 @@ std::vector<std::uint32_t> SortedOrder(const std::vector<std::string>& texts, co
     for (std::size_t part = 0; part < parts; ++part)
         writers.push_back(std::make_unique<Collation::KeyWriter>(collation));
 
+    // Each part keyed and sorted on a core of its own; then each part of
+    // the order merged from the runs' entries between two splitters, again
+    // on a core each, so that no step runs on one core alone.
     std::vector<Run> runs(parts);
     RunInParallel(parts, [&](std::size_t part) {
         KeyAndSort(texts, texts.size() * part / parts, texts.size() * (part + 1) / parts, *writers[part], runs[part]);
     });
-    std::vector<std::vector<Entry>> sortedRuns;
-    for (Run& run : runs)
-        sortedRuns.push_back(std::move(run.entries));
-    const std::vector<Entry> sorted = MergeRuns(std::move(sortedRuns), EntryLess(texts));
-
-    std::vector<std::uint32_t> order;
-    order.reserve(sorted.size());
-    for (const Entry& entry : sorted)
-        order.push_back(entry.index);
+    const EntryLess less(texts);
+    const std::vector<std::vector<std::size_t>> bounds = SplitRuns(runs, parts, less);
+    std::vector<std::size_t> starts(parts + 1, 0);
+    for (std::size_t part = 0; part < parts; ++part) {
+        starts[part + 1] = starts[part];
+        for (const std::vector<std::size_t>& runBounds : bounds)
+            starts[part + 1] += runBounds[part + 1] - runBounds[part];
+    }
+    std::vector<std::uint32_t> order(texts.size());
+    RunInParallel(parts, [&](std::size_t part) { MergePart(runs, bounds, part, less, order.data() + starts[part]); });
     return order;
 }
