@@ -122,7 +122,9 @@ fi
 
 where="three nodes"
 $server && where="one server"
-echo "fault run seed $seed starting: $desks desks on $where for $seconds s"
+plural=s
+[ "$desks" -ne 1 ] || plural=
+echo "fault run seed $seed starting: $desks desk$plural on $where for $seconds s"
 # The schedule below and each desk's choices follow from the seed.
 RANDOM=$seed
 
