@@ -198,9 +198,10 @@ int Check(const std::string& seed, const std::string& seconds, const std::filesy
     if (verdict.unfinished > 0)
         std::cout << ", " << Thousands(verdict.unfinished) << " unfinished";
     std::cout << ", " << Faults(faults, cluster) << ": " << verdict.lost.size() << " lost, "
-              << verdict.doubled.size() << " doubled, " << verdict.torn.size() << " torn, " << verdict.stale.size()
-              << " stale reads, " << verdict.writtenThoughRefused.size() << " written though refused, "
-              << verdict.unmapped.size() << " unmapped messages";
+              << verdict.doubled.size() << " doubled, " << verdict.torn.size() << " torn, "
+              << Count(static_cast<long long>(verdict.stale.size()), "stale read", "stale reads") << ", "
+              << verdict.writtenThoughRefused.size() << " written though refused, "
+              << Count(static_cast<long long>(verdict.unmapped.size()), "unmapped message", "unmapped messages");
     if (cluster)
         std::cout << (verdict.nodesDiffer.empty() ? ", nodes equal" : ", nodes differ");
     std::cout << "\nload held: " << Figures(load.overall) << "; while a fault was on ("
