@@ -8,9 +8,13 @@
 # and, for fault runs:
 #
 #   galera_sandbox.sh pause|resume DIR N    SIGSTOP node N / SIGCONT it and wait until all three are synced
-#   galera_sandbox.sh isolate|rejoin DIR N  cut node N off from the other two / let it back and wait the same
+#   galera_sandbox.sh dropped DIR N         succeed when the other two no longer count node N
+#   galera_sandbox.sh isolate DIR N         cut node N off from the other two and wait until it has left the
+#                                           primary component and they have dropped it (fails after 60 s)
+#   galera_sandbox.sh rejoin DIR N          let it back and wait until all three are synced
 #   galera_sandbox.sh kill DIR              kill -9 every node at once
-#   galera_sandbox.sh recover DIR           after that: bootstrap the most advanced node, then the rest
+#   galera_sandbox.sh recover DIR           after that: bootstrap the most advanced node, then the rest;
+#                                           prints "bootstrapped node N at seqno S of S1 S2 S3"
 #   galera_sandbox.sh heal DIR              undo whatever of these is still on, and wait until all are synced
 #
 # Node N listens on DIR/nodeN/mysqld.sock and on 127.0.0.1 at the port in
@@ -26,9 +30,20 @@ source "$scripts/sandbox_common.sh"
 
 usage() {
     echo "usage: $me start|stop|fresh DIR | $me start|stop|kill DIR N" >&2
-    echo "       $me pause|resume|isolate|rejoin DIR N | $me kill|recover|heal DIR" >&2
+    echo "       $me pause|resume|dropped|isolate|rejoin DIR N | $me kill|recover|heal DIR" >&2
     exit 2
 }
+
+# An interrupted command takes its background waits along; the nodes they
+# started are found by stop through their launched files.
+stop_waits() {
+    local pid
+    for pid in $(jobs -p); do
+        kill -TERM "$pid" 2>/dev/null || true
+    done
+}
+trap 'stop_waits; exit 130' INT
+trap 'stop_waits; exit 143' TERM
 
 [ $# -eq 2 ] || [ $# -eq 3 ] || usage
 command=$1
@@ -55,7 +70,13 @@ sock() { echo "$(node_dir "$1")/mysqld.sock"; }
 # with spaces stays whole: the OS user over the socket, no option files.
 client_for() { client=(--no-defaults --socket="$(sock "$1")" --user="$login"); }
 
-node_pid() { datadir_pid "$(node_dir "$1")/mysqld.pid" "$(node_dir "$1")/data"; }
+# A node that is still starting has written no pid file yet; the pid it was
+# launched with is the same process.
+node_pid() {
+    local here
+    here=$(node_dir "$1")
+    datadir_pid "$here/mysqld.pid" "$here/data" || datadir_pid "$here/launched" "$here/data"
+}
 
 # A port nobody listens on; a connection refused means free.
 free_port() {
@@ -284,10 +305,25 @@ resume_node() {
     await_cluster
 }
 
+# Whether both other nodes count two members, so that node N is not among them.
+dropped() {
+    local node
+    for node in "${nodes[@]}"; do
+        [ "$node" = "$1" ] || [ "$(status_of "$node" wsrep_cluster_size)" = 2 ] || return 1
+    done
+}
+
 # Galera's own switch: the node drops its links to the others and refuses
-# new ones, so it is alone and not primary, as behind a broken network.
+# new ones, so it is alone, as behind a broken network. It is cut off only
+# once it has left the primary component and the others have dropped it,
+# which takes their suspect timeout (evs.suspect_timeout, 5 s) and more.
 isolate_node() {
+    local deadline=$((SECONDS + 60))
     run_sql "$1" "SET GLOBAL wsrep_provider_options = 'gmcast.isolate=1'" || die "node $1 could not be cut off"
+    until [ "$(status_of "$1" wsrep_cluster_status)" = non-Primary ] && dropped "$1"; do
+        [ "$SECONDS" -lt "$deadline" ] || die "node $1 still counted in the primary component after 60 s"
+        sleep 0.1
+    done
 }
 
 rejoin_node() {
@@ -350,9 +386,9 @@ recover() {
         sed -i 's/^safe_to_bootstrap: 1/safe_to_bootstrap: 0/' "$(node_dir "$node")/data/grastate.dat"
     done
     sed -i 's/^safe_to_bootstrap: 0/safe_to_bootstrap: 1/' "$(node_dir "$best")/data/grastate.dat"
-    echo "$me: bootstrapping node $best at seqno $best_seqno"
     start_node "$best" new
     start_together "the cluster did not come back"
+    echo "bootstrapped node $best at seqno $best_seqno of $(<"$(node_dir 1)/recovered") $(<"$(node_dir 2)/recovered") $(<"$(node_dir 3)/recovered")"
 }
 
 heal() {
@@ -368,6 +404,16 @@ heal() {
     await_cluster
 }
 
+# Says so, where DIR holds no sandbox: it may be a typo.
+sandbox_here() {
+    [ -d "$(node_dir 1)" ] || die "'$dir' holds no Galera sandbox"
+}
+
+case $command in
+start | fresh) ;;
+stop | kill | pause | resume | dropped | isolate | rejoin | recover | heal) sandbox_here ;;
+*) usage ;;
+esac
 case $command:$only in
 start:) start ;;
 stop:) stop ;;
@@ -378,6 +424,7 @@ kill:?) kill_node "$only" ;;
 pause:?) pause_node "$only" ;;
 resume:?) resume_node "$only" ;;
 isolate:?) isolate_node "$only" ;;
+dropped:?) dropped "$only" ;;
 rejoin:?) rejoin_node "$only" ;;
 kill:) kill_cluster ;;
 recover:) recover ;;

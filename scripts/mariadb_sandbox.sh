@@ -26,6 +26,7 @@ schema=$(dirname -- "$scripts")/db/schema.sql
 data=$dir/data
 sock=$dir/mysqld.sock
 pidfile=$dir/mysqld.pid
+launched=$dir/mysqld.launched
 log=$dir/mysqld.log
 login=$(id -un)
 
@@ -48,7 +49,9 @@ read -r -a extra_opts <<<"${KIVRANO_SANDBOX_SERVER_OPTIONS:-}"
 as_root=()
 [ "$(id -u)" -ne 0 ] || as_root=(--user=root)
 
-server_pid() { datadir_pid "$pidfile" "$data"; }
+# A server that is still starting has written no pid file yet; the pid it
+# was launched with is the same process.
+server_pid() { datadir_pid "$pidfile" "$data" || datadir_pid "$launched" "$data"; }
 
 load_schema() {
     mariadb "${client[@]}" <"$schema" || die "loading $schema failed"
@@ -104,7 +107,7 @@ start() {
     mkdir -p -- "$dir" "$tmp"
     chmod 700 -- "$dir"
     # Left behind by a crash or a SIGKILL.
-    rm -f -- "$sock" "$pidfile"
+    rm -f -- "$sock" "$pidfile" "$launched"
     [ -d "$data" ] || init_data
 
     setsid mariadbd --no-defaults "${as_root[@]}" \
@@ -112,6 +115,7 @@ start() {
         --skip-networking \
         "${server_opts[@]}" --character-set-server=utf8mb4 "${extra_opts[@]}" \
         </dev/null >>"$log" 2>&1 &
+    echo $! >"$launched"
     await "$!"
     load_schema
     echo "MariaDB sandbox running: socket $sock"
@@ -127,7 +131,7 @@ stop() {
                 sleep 0.2
             done
         fi
-        rm -f -- "$sock" "$pidfile"
+        rm -f -- "$sock" "$pidfile" "$launched"
         return 0
     fi
 
@@ -151,7 +155,7 @@ stop() {
             sleep 0.2
         done
     fi
-    rm -f -- "$sock" "$pidfile"
+    rm -f -- "$sock" "$pidfile" "$launched"
 }
 
 fresh() {

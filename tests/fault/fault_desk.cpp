@@ -36,7 +36,7 @@ bool IsError(const Told& told)
 
 class Desk {
 public:
-    Desk(int id, unsigned seed, std::ostream& history) : m_id(id), m_random(seed), m_history(history)
+    Desk(int id, std::seed_seq& seed, std::ostream& history) : m_id(id), m_random(seed), m_history(history)
     {
         m_driver.SetObserveConnections(false);
     }
@@ -91,6 +91,9 @@ private:
     Command Run(CommandKind kind, const std::string& subject, const std::string& token, Click click)
     {
         Command command{m_id, ++m_serial, kind, subject, token, Now(), 0, {}, {}};
+        // Begun: should the desk be killed before the click returns, the
+        // command still counts as one that may have landed.
+        Write(command);
         click();
         command.end = Now();
         for (const RecordedBox& box : m_driver.TakeBoxes())
@@ -100,11 +103,16 @@ private:
         if (kind == CommandKind::Open && command.told.empty())
             for (const int box : kNoteBoxes)
                 command.shown.push_back(m_driver.Text(box));
-        WriteCommand(m_history, command);
-        m_history.flush();
+        Write(command);
         if (std::any_of(command.told.begin(), command.told.end(), IsError))
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
         return command;
+    }
+
+    void Write(const Command& command)
+    {
+        WriteCommand(m_history, command);
+        m_history.flush();
     }
 
     void Add()
@@ -185,7 +193,7 @@ int main(int argc, char** argv)
         return 2;
     }
     const int id = std::atoi(argv[1]);
-    const unsigned seed = static_cast<unsigned>(std::strtoul(argv[2], nullptr, 10));
+    const unsigned long long seed = std::strtoull(argv[2], nullptr, 10);
     const long long until = Now() + std::atoll(argv[3]) * 1'000'000;
     std::ofstream history(argv[4], std::ios::app);
     if (!history) {
@@ -193,8 +201,10 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    // Each desk its own sequence, the same for the same seed.
-    Desk desk(id, seed * 1000u + static_cast<unsigned>(id), history);
+    // Each desk its own sequence, the same for the same seed: the whole
+    // seed and the desk's number go in, so no two runs or desks share one.
+    std::seed_seq sequence{static_cast<unsigned>(seed), static_cast<unsigned>(seed >> 32), static_cast<unsigned>(id)};
+    Desk desk(id, sequence, history);
     if (!desk.LogIn(until)) {
         std::cerr << "fault_desk " << id << ": could not log in\n";
         return 1;

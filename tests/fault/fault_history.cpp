@@ -1,5 +1,6 @@
 #include "fault_history.h"
 
+#include <cstdlib>
 #include <ostream>
 #include <sstream>
 
@@ -130,11 +131,49 @@ std::optional<Command> ReadCommand(const std::string& line)
     return command;
 }
 
+DeskHistory ReadDeskHistory(const std::string& text)
+{
+    DeskHistory history;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t newline = text.find('\n', at);
+        if (newline == std::string::npos) {
+            history.cutShort = true;
+            break;
+        }
+        const std::string line = text.substr(at, newline - at);
+        at = newline + 1;
+        std::optional<Command> command = ReadCommand(line);
+        if (!command) {
+            history.unreadable = line;
+            break;
+        }
+        // The whole line follows the begun one of the same command.
+        std::vector<Command>& commands = history.commands;
+        if (!commands.empty() && commands.back().end == 0 && commands.back().serial == command->serial)
+            commands.back() = std::move(*command);
+        else
+            commands.push_back(std::move(*command));
+    }
+    return history;
+}
+
+int Fault::Node() const
+{
+    const auto node = facts.find("node");
+    return node == facts.end() ? 0 : std::atoi(node->second.c_str());
+}
+
 std::optional<Fault> ReadFault(const std::string& line)
 {
     std::istringstream in(line);
     Fault fault;
-    if (!(in >> fault.kind >> fault.node >> fault.start >> fault.end))
+    if (!(in >> fault.kind >> fault.start >> fault.end))
         return std::nullopt;
+    for (std::string fact; in >> fact;) {
+        const std::size_t equals = fact.find('=');
+        if (equals == std::string::npos || equals == 0)
+            return std::nullopt;
+        fault.facts[fact.substr(0, equals)] = fact.substr(equals + 1);
+    }
     return fault;
 }

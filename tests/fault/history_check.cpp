@@ -12,8 +12,8 @@
 
 namespace {
 
-// A value seen at the end of time, and the end of a command that may take
-// effect at any moment after its start.
+// A value seen at the end of time, and the landing bound of a command that
+// may take effect at any moment after its start.
 constexpr long long kNever = LLONG_MAX / 4;
 constexpr long long kBeforeAll = LLONG_MIN / 4;
 
@@ -30,8 +30,10 @@ enum class Outcome {
     Gone,
     // Surely nothing written.
     Refused,
-    // A write that failed in a way that may have written it.
+    // A write whose answer was lost: it may have been written.
     Indeterminate,
+    // Begun, and the desk never told: it was killed.
+    Unfinished,
     // A read that failed.
     Failed,
     // Messages the program does not give for this command.
@@ -40,24 +42,28 @@ enum class Outcome {
 
 struct KnownError {
     const char* text;
-    // Whether the statement surely did not run: refused by the table, or
-    // failed before the connection was made.
-    bool surelyNotRun;
+    bool surelyNotWritten;
 };
 
 // The client library's and the server's messages that a desk meets when its
 // node dies, stops, is cut off or refuses.
 constexpr KnownError kKnownErrors[] = {
+    // Never sent: the library says where it lost the server only while connecting.
     {"Can't connect to local server through socket", true},
-    {"Duplicate entry", true},
-    // Only while connecting does the library say where it lost the server.
     {"Lost connection to server at '", true},
+    // Refused before it ran by a node out of the primary component.
+    {"WSREP has not yet prepared node for application use", true},
+    // Rolled back: by the unique key; a lock wait, or the causal wait of
+    // wsrep_sync_wait, that timed out; a conflict with another node's write
+    // (a failed certification is dropped by every node alike).
+    {"Duplicate entry", true},
+    {"Lock wait timeout exceeded", true},
+    {"Deadlock found when trying to get lock", true},
+    // The answer was lost: the server died during the statement.
     {"Lost connection to server during query", false},
     {"Server has gone away", false},
-    {"WSREP has not yet prepared node for application use", false},
-    {"Deadlock found when trying to get lock", false},
-    {"Lock wait timeout exceeded", false},
-    // A node that lost the cluster while a statement ran.
+    // The node lost the cluster while it replicated the write, which the
+    // others may have taken.
     {"Error while appending streaming replication fragment", false},
 };
 
@@ -92,7 +98,12 @@ Outcome WriteFailure(const KnownError* error)
 {
     if (!error)
         return Outcome::Unmapped;
-    return error->surelyNotRun ? Outcome::Refused : Outcome::Indeterminate;
+    return error->surelyNotWritten ? Outcome::Refused : Outcome::Indeterminate;
+}
+
+bool IsWrite(CommandKind kind)
+{
+    return kind == CommandKind::Add || kind == CommandKind::Update || kind == CommandKind::Delete;
 }
 
 // What the program's messages say happened, as the program maps each
@@ -100,6 +111,8 @@ Outcome WriteFailure(const KnownError* error)
 Outcome OutcomeOf(const Command& command)
 {
     const std::vector<Told>& told = command.told;
+    if (command.end == 0)
+        return IsWrite(command.kind) ? Outcome::Unfinished : Outcome::Failed;
     switch (command.kind) {
     case CommandKind::Add:
         if (Succeeded(told, "Record Added!"))
@@ -138,38 +151,50 @@ Outcome OutcomeOf(const Command& command)
     return Outcome::Unmapped;
 }
 
-bool IsWrite(CommandKind kind)
-{
-    return kind == CommandKind::Add || kind == CommandKind::Update || kind == CommandKind::Delete;
-}
-
-// Commands that surely took effect, to ask whether one of them lies wholly
-// inside a span of time.
+// Commands that surely took effect, each at one moment between its start
+// and its end.
 class SurelyDone {
 public:
-    void Add(long long start, long long end, std::size_t command) { m_done.push_back({start, end, command}); }
+    void Add(long long start, long long end, std::size_t command) { m_byStart.push_back({start, end, command}); }
 
     void Seal()
     {
-        std::sort(m_done.begin(), m_done.end(), [](const Done& a, const Done& b) { return a.start < b.start; });
-        m_earliestEndFrom.resize(m_done.size());
-        for (std::size_t i = m_done.size(); i-- > 0;) {
-            const bool later = i + 1 < m_done.size() && m_done[m_earliestEndFrom[i + 1]].end < m_done[i].end;
+        std::sort(m_byStart.begin(), m_byStart.end(), [](const Done& a, const Done& b) { return a.start < b.start; });
+        m_earliestEndFrom.resize(m_byStart.size());
+        for (std::size_t i = m_byStart.size(); i-- > 0;) {
+            const bool later = i + 1 < m_byStart.size() && m_byStart[m_earliestEndFrom[i + 1]].end < m_byStart[i].end;
             m_earliestEndFrom[i] = later ? m_earliestEndFrom[i + 1] : i;
+        }
+        m_byEnd = m_byStart;
+        std::sort(m_byEnd.begin(), m_byEnd.end(), [](const Done& a, const Done& b) { return a.end < b.end; });
+        m_latestStartTo.resize(m_byEnd.size());
+        for (std::size_t i = 0; i < m_byEnd.size(); ++i) {
+            const bool earlier = i > 0 && m_byEnd[m_latestStartTo[i - 1]].start > m_byEnd[i].start;
+            m_latestStartTo[i] = earlier ? m_latestStartTo[i - 1] : i;
         }
     }
 
     // One that started after `after` and ended before `before`.
     std::optional<std::size_t> Within(long long after, long long before) const
     {
-        const auto first = std::upper_bound(m_done.begin(), m_done.end(), after,
+        const auto first = std::upper_bound(m_byStart.begin(), m_byStart.end(), after,
                                             [](long long time, const Done& done) { return time < done.start; });
-        if (first == m_done.end())
+        if (first == m_byStart.end())
             return std::nullopt;
-        const Done& earliest = m_done[m_earliestEndFrom[static_cast<std::size_t>(first - m_done.begin())]];
+        const Done& earliest = m_byStart[m_earliestEndFrom[static_cast<std::size_t>(first - m_byStart.begin())]];
         if (earliest.end >= before)
             return std::nullopt;
         return earliest.command;
+    }
+
+    // Of those that ended before `before`, the one that started last.
+    std::optional<std::size_t> LastEndedBefore(long long before) const
+    {
+        const auto past = std::lower_bound(m_byEnd.begin(), m_byEnd.end(), before,
+                                           [](const Done& done, long long time) { return done.end < time; });
+        if (past == m_byEnd.begin())
+            return std::nullopt;
+        return m_byEnd[m_latestStartTo[static_cast<std::size_t>(past - m_byEnd.begin()) - 1]].command;
     }
 
 private:
@@ -178,21 +203,53 @@ private:
         long long end;
         std::size_t command;
     };
-    std::vector<Done> m_done;
+    std::vector<Done> m_byStart;
     std::vector<std::size_t> m_earliestEndFrom;
+    std::vector<Done> m_byEnd;
+    std::vector<std::size_t> m_latestStartTo;
+};
+
+// Commands that may have taken effect, each at some moment between its
+// start and its landing bound.
+class MayLand {
+public:
+    void Add(long long start, long long bound) { m_byStart.push_back({start, bound}); }
+
+    void Seal()
+    {
+        std::sort(m_byStart.begin(), m_byStart.end());
+        for (std::size_t i = 1; i < m_byStart.size(); ++i)
+            m_byStart[i].second = std::max(m_byStart[i].second, m_byStart[i - 1].second);
+    }
+
+    // The latest moment at which one that began before `before` may have
+    // landed; kBeforeAll when none began by then.
+    long long LatestBegunBefore(long long before) const
+    {
+        const auto past = std::lower_bound(m_byStart.begin(), m_byStart.end(), before,
+                                           [](const auto& span, long long time) { return span.first < time; });
+        return past == m_byStart.begin() ? kBeforeAll : std::prev(past)->second;
+    }
+
+private:
+    // Start and landing bound; once sealed, the latest bound so far.
+    std::vector<std::pair<long long, long long>> m_byStart;
 };
 
 // What the history says of one subject.
 struct SubjectHistory {
-    // Adds and deletes that may have taken effect.
+    // Adds that may have made a row, and deletes that may have removed one.
     std::vector<std::size_t> adds;
-    std::vector<std::size_t> deletes;
+    MayLand addsLanding;
+    MayLand deletesLanding;
     // What surely supersedes a row's text: any acknowledged change.
     SurelyDone changes;
     // What surely supersedes the subject's absence: an acknowledged add or update.
     SurelyDone rowsMade;
     // What surely ends a row's life: an acknowledged add (the row had gone) or delete.
     SurelyDone rowsEnded;
+    // Acknowledged deletes alone.
+    SurelyDone removals;
 };
 
 std::vector<NoteRow> Sorted(std::vector<NoteRow> rows)
@@ -211,18 +268,29 @@ std::string Brief(const std::string& text)
     return text.size() > 60 ? brief + "..." : brief;
 }
 
+// What a search lists: subjects that begin or end with the text, as the
+// table's collation compares them. The desks type no wildcards.
+bool SearchFinds(const std::string& searchKey, const std::string& subjectKey)
+{
+    return subjectKey.starts_with(searchKey) || subjectKey.ends_with(searchKey);
+}
+
 class Checker {
 public:
-    Checker(const std::vector<Command>& history, Verdict& verdict) : m_history(history), m_verdict(verdict)
+    Checker(const std::vector<Command>& history, const std::vector<Fault>& faults, Verdict& verdict)
+        : m_history(history), m_faults(faults), m_verdict(verdict)
     {
         for (const Command& command : history)
             m_origin = std::min(m_origin, command.start);
         for (std::size_t index = 0; index < history.size(); ++index)
             Index(index);
         for (auto& [key, subject] : m_subjects) {
+            subject.addsLanding.Seal();
+            subject.deletesLanding.Seal();
             subject.changes.Seal();
             subject.rowsMade.Seal();
             subject.rowsEnded.Seal();
+            subject.removals.Seal();
         }
     }
 
@@ -239,10 +307,7 @@ public:
             } else if (command.kind == CommandKind::Open && m_outcomes[index] == Outcome::Gone) {
                 CheckAbsent(SubjectKey(command.subject), command.start, command.end, where, m_verdict.stale);
             } else if (command.kind == CommandKind::Search && m_outcomes[index] == Outcome::Done) {
-                std::map<std::string, int> listed;
-                for (const std::string& entry : command.shown)
-                    if (++listed[SubjectKey(entry)] == 2)
-                        m_verdict.doubled.push_back(where + " listed '" + entry + "' twice");
+                CheckSearch(command, where);
             }
         }
     }
@@ -276,11 +341,19 @@ private:
         const Command& command = m_history[index];
         const Outcome outcome = OutcomeOf(command);
         m_outcomes.push_back(outcome);
+        m_effectEnds.push_back(command.end);
         if (outcome == Outcome::Done || outcome == Outcome::Gone)
             ++m_verdict.acknowledged;
+        else if (command.end == 0)
+            ++m_verdict.unfinished;
         else
             ++m_verdict.refusedOrFailed;
-        m_verdict.indeterminate += outcome == Outcome::Indeterminate;
+        if (outcome == Outcome::Indeterminate) {
+            ++m_verdict.indeterminate;
+            m_effectEnds.back() = LandingBound(command);
+        } else if (outcome == Outcome::Unfinished) {
+            m_effectEnds.back() = kNever;
+        }
         if (outcome == Outcome::Unmapped) {
             std::string told;
             for (const Told& box : command.told)
@@ -295,10 +368,12 @@ private:
         if (outcome == Outcome::Refused)
             return;
         SubjectHistory& subject = m_subjects[SubjectKey(command.subject)];
-        if (command.kind == CommandKind::Add)
+        if (command.kind == CommandKind::Add) {
             subject.adds.push_back(index);
+            subject.addsLanding.Add(command.start, EffectEnd(index));
+        }
         if (command.kind == CommandKind::Delete)
-            subject.deletes.push_back(index);
+            subject.deletesLanding.Add(command.start, EffectEnd(index));
         if (outcome != Outcome::Done)
             return;
         subject.changes.Add(command.start, command.end, index);
@@ -306,12 +381,35 @@ private:
             subject.rowsMade.Add(command.start, command.end, index);
         if (command.kind != CommandKind::Update)
             subject.rowsEnded.Add(command.start, command.end, index);
+        if (command.kind == CommandKind::Delete)
+            subject.removals.Add(command.start, command.end, index);
+    }
+
+    // A write whose answer was lost can land only until the servers have
+    // settled what the fault left in flight: by the end of the latest fault
+    // that was on while it ran, when every node was synced again, and a
+    // little more. With no fault on, nothing bounds it.
+    long long LandingBound(const Command& command)
+    {
+        std::optional<long long> settled;
+        for (const Fault& fault : m_faults)
+            if (fault.start < command.end && command.start < fault.end)
+                settled = std::max(settled.value_or(kBeforeAll), fault.end);
+        if (!settled) {
+            ++m_verdict.indeterminateUnbounded;
+            return kNever;
+        }
+        return std::max(*settled, command.end) + kSettleMicroseconds;
     }
 
     // When a command surely had taken effect, if it did.
-    long long EffectEnd(std::size_t index) const
+    long long EffectEnd(std::size_t index) const { return m_effectEnds[index]; }
+
+    const SubjectHistory& Subject(const std::string& key) const
     {
-        return m_outcomes[index] == Outcome::Done ? m_history[index].end : kNever;
+        static const SubjectHistory kNone;
+        const auto found = m_subjects.find(key);
+        return found == m_subjects.end() ? kNone : found->second;
     }
 
     std::string Seconds(long long time) const
@@ -324,8 +422,8 @@ private:
     std::string At(const Command& command) const
     {
         return std::string(KindName(command.kind)) + " of '" + command.subject + "'"
-            + (command.token.empty() ? "" : " (" + command.token + ")") + " at " + Seconds(command.start) + "-"
-            + Seconds(command.end) + " s";
+            + (command.token.empty() ? "" : " (" + command.token + ")") + " at " + Seconds(command.start)
+            + (command.end == 0 ? " s, unfinished" : "-" + Seconds(command.end) + " s");
     }
 
     std::string Acknowledged(std::size_t index) const
@@ -359,31 +457,54 @@ private:
         const Command& save = m_history[writer];
         if (m_outcomes[writer] == Outcome::Indeterminate && m_seenIndeterminate.insert(writer).second)
             ++m_verdict.indeterminateSeen;
-        auto asSeen = [stored](const std::string& typed) { return stored ? StoredForm(typed) : typed; };
-        const NoteRow written = FaultNote(save.subject, token);
-        // An open shows the date as stored.
-        if (row.date != StoredForm(*written.date) || row.keywords != asSeen(*written.keywords)
-            || row.notes != asSeen(*written.notes) || row.remarks != asSeen(*written.remarks)) {
-            m_verdict.torn.push_back(where + " shows '" + key + "' torn: fields of " + token
-                                     + " that it did not write: " + Brief(row.notes.value_or("NULL")));
+        if (const std::string torn = TornFields(row, save, stored); !torn.empty()) {
+            m_verdict.torn.push_back(where + " shows '" + key + "' torn: " + torn);
             return;
         }
         if (save.start >= seenEnd) {
             superseded.push_back(where + " shows " + token + ", saved only after");
             return;
         }
-        if (const auto later = m_subjects[key].changes.Within(EffectEnd(writer), seenStart)) {
+        if (const auto later = Subject(key).changes.Within(EffectEnd(writer), seenStart)) {
             superseded.push_back(where + " shows '" + key + "' as " + At(save) + " left it, though "
                                  + Acknowledged(*later) + " came after it");
             return;
         }
-        CheckSubjectText(key, row.subject.value_or(""), writer, asSeen, where);
+        CheckSubjectText(key, row.subject.value_or(""), writer, stored, where);
     }
 
-    template <typename AsSeen>
-    void CheckSubjectText(const std::string& key, const std::string& subject, std::size_t writer, AsSeen asSeen,
+    // The fields of a row that its save did not write, named, with the first one's text.
+    static std::string TornFields(const NoteRow& row, const Command& save, bool stored)
+    {
+        const auto asSeen = [stored](const std::string& typed) { return stored ? StoredForm(typed) : typed; };
+        const NoteRow written = FaultNote(save.subject, save.token);
+        // An open shows the date as stored.
+        struct Field {
+            const char* name;
+            const std::optional<std::string>& held;
+            std::string wrote;
+        };
+        const Field fields[] = {
+            {"DateTaken", row.date, StoredForm(*written.date)},
+            {"Keywords", row.keywords, asSeen(*written.keywords)},
+            {"Notes", row.notes, asSeen(*written.notes)},
+            {"Remarks", row.remarks, asSeen(*written.remarks)},
+        };
+        std::string names, text;
+        for (const auto& [name, held, wrote] : fields) {
+            if (held == wrote)
+                continue;
+            names += (names.empty() ? "" : ", ") + std::string(name);
+            if (text.empty())
+                text = Brief(held.value_or("NULL"));
+        }
+        return names.empty() ? names : names + " not as " + save.token + " wrote them: " + text;
+    }
+
+    void CheckSubjectText(const std::string& key, const std::string& subject, std::size_t writer, bool stored,
                           const std::string& where)
     {
+        const auto asSeen = [stored](const std::string& typed) { return stored ? StoredForm(typed) : typed; };
         const Command& save = m_history[writer];
         if (save.kind == CommandKind::Add) {
             if (subject != asSeen(save.subject))
@@ -391,7 +512,7 @@ private:
                                          + "', not '" + save.subject + "'");
             return;
         }
-        const SubjectHistory& history = m_subjects[key];
+        const SubjectHistory& history = Subject(key);
         const bool made = std::any_of(history.adds.begin(), history.adds.end(), [&](std::size_t add) {
             return asSeen(m_history[add].subject) == subject && m_history[add].start < EffectEnd(writer)
                 && !history.rowsEnded.Within(EffectEnd(add), save.start);
@@ -407,20 +528,69 @@ private:
     void CheckAbsent(const std::string& key, long long seenStart, long long seenEnd, const std::string& where,
                      std::vector<std::string>& lost)
     {
-        const SubjectHistory& history = m_subjects[key];
-        long long lastDeleted = kBeforeAll;
-        for (const std::size_t index : history.deletes)
-            if (m_history[index].start < seenEnd)
-                lastDeleted = std::max(lastDeleted, EffectEnd(index));
-        if (const auto made = history.rowsMade.Within(lastDeleted, seenStart))
+        const long long lastDeleted = Subject(key).deletesLanding.LatestBegunBefore(seenEnd);
+        if (const auto made = Subject(key).rowsMade.Within(lastDeleted, seenStart))
             lost.push_back(where + " lacks '" + key + "', though " + Acknowledged(*made) + " made it"
                            + (lastDeleted == kBeforeAll ? "" : " after the last delete"));
     }
 
+    // Why the subject was surely absent all the while from seenStart to
+    // seenEnd, if it was: no add that may have landed began by then, or none
+    // may have landed after an acknowledged delete that ended before.
+    std::optional<std::string> SurelyAbsent(const std::string& key, long long seenStart, long long seenEnd) const
+    {
+        const SubjectHistory& history = Subject(key);
+        const long long lastAdded = history.addsLanding.LatestBegunBefore(seenEnd);
+        if (lastAdded == kBeforeAll)
+            return std::string("no add of it had begun");
+        const auto removed = history.removals.LastEndedBefore(seenStart);
+        if (removed && lastAdded < m_history[*removed].start)
+            return Acknowledged(*removed) + " removed it and no add may have landed since";
+        return std::nullopt;
+    }
+
+    // The acknowledged add or update that surely left the subject in the
+    // table all the while from seenStart to seenEnd, if one did: it ended
+    // before, and no delete that may have landed after it began by seenEnd.
+    std::optional<std::size_t> SurelyPresent(const std::string& key, long long seenStart, long long seenEnd) const
+    {
+        const SubjectHistory& history = Subject(key);
+        const auto made = history.rowsMade.LastEndedBefore(seenStart);
+        if (made && history.deletesLanding.LatestBegunBefore(seenEnd) < m_history[*made].start)
+            return made;
+        return std::nullopt;
+    }
+
+    // A search lists each subject it finds once, every one surely there
+    // while it ran, and none surely absent.
+    void CheckSearch(const Command& search, const std::string& where)
+    {
+        const std::string searchKey = SubjectKey(search.subject);
+        std::set<std::string> listed;
+        for (const std::string& entry : search.shown) {
+            const std::string key = SubjectKey(entry);
+            if (!listed.insert(key).second)
+                m_verdict.doubled.push_back(where + " listed '" + entry + "' twice");
+            else if (!SearchFinds(searchKey, key))
+                m_verdict.stale.push_back(where + " listed '" + entry + "', which it does not find");
+            else if (const auto absent = SurelyAbsent(key, search.start, search.end))
+                m_verdict.stale.push_back(where + " listed '" + entry + "', though " + *absent);
+        }
+        for (const auto& [key, subject] : m_subjects) {
+            if (!SearchFinds(searchKey, key) || listed.count(key))
+                continue;
+            if (const auto made = SurelyPresent(key, search.start, search.end))
+                m_verdict.stale.push_back(where + " did not list '" + key + "', though " + Acknowledged(*made)
+                                          + " made it and no delete may have landed since");
+        }
+    }
+
     const std::vector<Command>& m_history;
+    const std::vector<Fault>& m_faults;
     Verdict& m_verdict;
     long long m_origin = kNever;
     std::vector<Outcome> m_outcomes;
+    std::vector<long long> m_effectEnds;
     std::map<std::string, SubjectHistory> m_subjects;
     // The save that wrote each token, if it may have been written, and
     // the saves surely refused.
@@ -437,11 +607,12 @@ bool Verdict::Clean() const
         && unmapped.empty() && nodesDiffer.empty();
 }
 
-Verdict CheckHistory(const std::vector<Command>& history, const std::vector<std::vector<NoteRow>>& nodes)
+Verdict CheckHistory(const std::vector<Command>& history, const std::vector<Fault>& faults,
+                     const std::vector<std::vector<NoteRow>>& nodes)
 {
     Verdict verdict;
     verdict.commands = static_cast<long long>(history.size());
-    Checker checker(history, verdict);
+    Checker checker(history, faults, verdict);
     checker.CheckReads();
     const std::vector<NoteRow> first = nodes.empty() ? std::vector<NoteRow>{} : Sorted(nodes[0]);
     for (std::size_t node = 1; node < nodes.size(); ++node) {

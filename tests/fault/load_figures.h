@@ -2,6 +2,8 @@
 
 #include "fault_history.h"
 
+#include <map>
+#include <string>
 #include <vector>
 
 // How much work the desks got done, and how long a command took.
@@ -19,6 +21,10 @@ struct Load {
     LoadFigures overall;
     // Commands that overlapped a fault, over the time faults were on.
     LoadFigures whileFaulty;
+    // For each kind of fault that struck one node, the longest a desk on
+    // another node waited for a command that overlapped it, in milliseconds.
+    std::map<std::string, double> longestOnOthers;
 };
 
-Load MeasureLoad(const std::vector<Command>& history, const std::vector<Fault>& faults);
+// nodes: how many the desks were spread over, desk N on node (N - 1) % nodes + 1.
+Load MeasureLoad(const std::vector<Command>& history, const std::vector<Fault>& faults, int nodes);
