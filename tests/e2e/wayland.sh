@@ -311,9 +311,14 @@ shoot 06-about-closed
 
 begin "Escape ends the program"
 xdotool key Escape
+# Not await: its check that kivrano still runs would call this very exit
+# a failure when it falls between two polls.
+deadline=$((SECONDS + patience))
+while running "$app_pid"; do
+    [ "$SECONDS" -lt "$deadline" ] || fail "the end of kivrano did not happen within $patience s"
+    sleep 0.2
+done
 status=0
-# shellcheck disable=SC2016 # expanded by eval, on each try
-await "the end of kivrano" eval '! running "$app_pid"'
 wait "$app_pid" || status=$?
 app_pid=
 [ "$status" -eq 0 ] || fail "kivrano ended with status $status"
