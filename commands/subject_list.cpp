@@ -18,14 +18,20 @@ constexpr std::size_t kRowsPerThread = 8192;
 // A large result is hundreds of thousands of small blocks; they are freed
 // on a thread of their own, so that the list does not wait for that. The
 // rows share the result's field names through a count that is not atomic,
-// so the result lets go of the names here first, with the rows gone.
+// so the result lets go of the names here first, with the rows gone. One
+// such thread at a time, joined before the next and at exit, so that
+// freeing never piles up behind searches nor runs on while the program
+// ends.
 void ReleaseInBackground(mysqlpp::StoreQueryResult& rows)
 {
+    static std::jthread releasing;
     auto held = std::make_unique<std::vector<mysqlpp::Row>>();
     held->swap(rows);
     rows = mysqlpp::StoreQueryResult();
+    if (releasing.joinable())
+        releasing.join();
     try {
-        std::thread([held = std::move(held)] {}).detach();
+        releasing = std::jthread([held = std::move(held)] {});
     } catch (const std::system_error&) {
         // No thread to be had: the rows were freed here, as they went.
     }
