@@ -176,7 +176,8 @@ void MeasureSearches(RatioTable& table, Drivers& drivers)
 // merge, the view's layout) minus the heap the bare client holds for the
 // stored result of the same rows, per listed subject, minus the subject's
 // own bytes: what listing costs on top of the result every client must
-// hold. Gives the subjects' average bytes.
+// hold. Gives the subjects' average bytes. Then what the process keeps
+// resident as the search is repeated.
 double MeasureHeap(RatioTable& table)
 {
     Progress("heap cost of listing 300,000 subjects");
@@ -196,6 +197,10 @@ double MeasureHeap(RatioTable& table)
                Fixed(PerRow("program_peak") - PerRow("fetch_peak") - textPerSubject, 0, " B"));
     table.Note("(info) heap the list keeps per subject beyond its text",
                Fixed(PerRow("program_retained") - textPerSubject, 0, " B"));
+    auto Mb = [&](const char* key) { return Fixed(static_cast<double>(memory.at(key)) / 1e6, 0); };
+    table.Note("(info) resident after 1, 10, 50 searches of 300,000 (heap then)",
+               Mb("rss_after_1") + " / " + Mb("rss_after_10") + " / " + Mb("rss_after_50") + " MB",
+               "(" + Mb("heap_after_50") + " MB)");
     return textPerSubject;
 }
 
