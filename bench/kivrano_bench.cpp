@@ -158,8 +158,8 @@ void MeasureSearches(RatioTable& table, Drivers& drivers)
     }
     table.JudgedGrowth("program's search growth, 100,000 → 300,000", programSearch.at(300'000),
                        programSearch.at(100'000), kGrowthTarget);
-    table.Note("(info) of the 300,000 search: the list's merge (sort)", Ms(Median(listWork.merges)));
-    table.Note("(info) then the view's layout, not timed above", Ms(Median(listWork.layouts)));
+    table.Note("(info) of the 300,000 search: the list's merge (sort)", {Ms(Median(listWork.merges))});
+    table.Note("(info) then the view's layout, not timed above", {Ms(Median(listWork.layouts))});
 
     const std::string runLocale = std::getenv("LC_ALL") ? std::getenv("LC_ALL") : "";
     setenv("LC_ALL", kCollatedLocale, 1);
@@ -168,7 +168,7 @@ void MeasureSearches(RatioTable& table, Drivers& drivers)
     ListWork collatedWork;
     AddSearchLine(table, collatedName, MeasureSearch(drivers, largest, collatedName, &collatedWork), kSearchTarget);
     table.Note(std::string("(info) of it: the list's merge (sort) by ") + kCollatedLocale,
-               Ms(Median(collatedWork.merges)));
+               {Ms(Median(collatedWork.merges))});
     setenv("LC_ALL", runLocale.c_str(), 1);
 }
 
@@ -190,17 +190,17 @@ double MeasureHeap(RatioTable& table)
     const double textPerSubject = PerRow("text_bytes");
     const double beyondText = PerRow("program_peak") - PerRow("fetch_held") - textPerSubject;
     table.JudgedValue("peak heap per listed subject beyond the result and its text",
-                      Fixed(PerRow("program_peak"), 0, " B/row"), Fixed(PerRow("fetch_held"), 0, " B/row held"),
+                      {Fixed(PerRow("program_peak"), 0, " B/row"), Fixed(PerRow("fetch_held"), 0, " B/row held")},
                       beyondText, beyondText, Fixed(beyondText, 0, " B"), kBytesPerSubjectTarget,
                       "≤ " + Fixed(kBytesPerSubjectTarget, 0) + " B");
-    table.Note("(info) same, against the bare fetch's own peak", "", Fixed(PerRow("fetch_peak"), 0, " B/row peak"),
+    table.Note("(info) same, against the bare fetch's own peak", {"", Fixed(PerRow("fetch_peak"), 0, " B/row peak")},
                Fixed(PerRow("program_peak") - PerRow("fetch_peak") - textPerSubject, 0, " B"));
     table.Note("(info) heap the list keeps per subject beyond its text",
-               Fixed(PerRow("program_retained") - textPerSubject, 0, " B"));
+               {Fixed(PerRow("program_retained") - textPerSubject, 0, " B")});
     auto Mb = [&](const char* key) { return Fixed(static_cast<double>(memory.at(key)) / 1e6, 0); };
     table.Note("(info) resident after 1, 10, 50 searches of 300,000 (heap then)",
-               Mb("rss_after_1") + " / " + Mb("rss_after_10") + " / " + Mb("rss_after_50") + " MB",
-               "(" + Mb("heap_after_50") + " MB)");
+               {Mb("rss_after_1") + " / " + Mb("rss_after_10") + " / " + Mb("rss_after_50") + " MB",
+                "(" + Mb("heap_after_50") + " MB)"});
     return textPerSubject;
 }
 

@@ -1,5 +1,7 @@
 #include "samples.h"
 
+#include "bench_util.h"
+
 #include <algorithm>
 #include <cmath>
 #include <random>
@@ -8,19 +10,53 @@ namespace {
 
 constexpr int kResamples = 4000;
 
-// The median of as many draws from values as it holds.
-double ResampledMedian(const Samples& values, std::mt19937& random, Samples& drawn)
+// The median of values at the drawn places.
+double MedianAt(const Samples& values, const std::vector<std::size_t>& places, Samples& drawn)
 {
-    std::uniform_int_distribution<std::size_t> pick(0, values.size() - 1);
-    drawn.resize(values.size());
-    for (double& value : drawn)
-        value = values[pick(random)];
+    drawn.resize(places.size());
+    for (std::size_t at = 0; at < places.size(); ++at)
+        drawn[at] = values[places[at]];
     const std::size_t middle = drawn.size() / 2;
     std::nth_element(drawn.begin(), drawn.begin() + static_cast<std::ptrdiff_t>(middle), drawn.end());
     if (drawn.size() % 2)
         return drawn[middle];
     const double upper = drawn[middle];
     return (*std::max_element(drawn.begin(), drawn.begin() + static_cast<std::ptrdiff_t>(middle)) + upper) / 2;
+}
+
+// As many places drawn with replacement as values holds.
+void Draw(const Samples& values, std::mt19937& random, std::vector<std::size_t>& places)
+{
+    std::uniform_int_distribution<std::size_t> pick(0, values.size() - 1);
+    places.resize(values.size());
+    for (std::size_t& place : places)
+        place = pick(random);
+}
+
+MedianRatio Bootstrap(const Samples& measured, const Samples& floor, bool paired)
+{
+    const double measuredMedian = Median(measured);
+    const double floorMedian = Median(floor);
+    const double ratio = measuredMedian / floorMedian;
+    if (measured.empty() || floor.empty())
+        return {measuredMedian, floorMedian, ratio, ratio, ratio};
+
+    std::mt19937 random(24);
+    std::vector<std::size_t> measuredPlaces;
+    std::vector<std::size_t> floorPlaces;
+    Samples drawn;
+    std::vector<double> ratios(kResamples);
+    for (double& resampled : ratios) {
+        Draw(measured, random, measuredPlaces);
+        if (paired)
+            floorPlaces = measuredPlaces;
+        else
+            Draw(floor, random, floorPlaces);
+        resampled = MedianAt(measured, measuredPlaces, drawn) / MedianAt(floor, floorPlaces, drawn);
+    }
+    std::sort(ratios.begin(), ratios.end());
+    auto at = [&](double share) { return ratios[static_cast<std::size_t>(std::lround(share * (kResamples - 1)))]; };
+    return {measuredMedian, floorMedian, ratio, at(0.025), at(0.975)};
 }
 
 } // namespace
@@ -34,22 +70,13 @@ double Median(Samples values)
     return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
+MedianRatio RatioOfPairedMedians(const Samples& measured, const Samples& floor)
+{
+    Require(measured.size() == floor.size(), "paired sides hold different numbers of runs");
+    return Bootstrap(measured, floor, true);
+}
+
 MedianRatio RatioOfMedians(const Samples& measured, const Samples& floor)
 {
-    const double measuredMedian = Median(measured);
-    const double floorMedian = Median(floor);
-    const double ratio = measuredMedian / floorMedian;
-    if (measured.empty() || floor.empty())
-        return {measuredMedian, floorMedian, ratio, ratio, ratio};
-
-    std::mt19937 random(24);
-    Samples drawn;
-    std::vector<double> ratios(kResamples);
-    for (double& resampled : ratios) {
-        const double top = ResampledMedian(measured, random, drawn);
-        resampled = top / ResampledMedian(floor, random, drawn);
-    }
-    std::sort(ratios.begin(), ratios.end());
-    auto at = [&](double share) { return ratios[static_cast<std::size_t>(std::lround(share * (kResamples - 1)))]; };
-    return {measuredMedian, floorMedian, ratio, at(0.025), at(0.975)};
+    return Bootstrap(measured, floor, false);
 }
