@@ -15,6 +15,7 @@
 #include "same_window.h"
 #include "single_note_commands.h"
 #include "start_up.h"
+#include "table_shelf.h"
 
 #include <QApplication>
 
@@ -147,17 +148,13 @@ void MeasureSearches(RatioTable& table, Drivers& drivers)
     Progress("filling a table of 300,000 notes");
     FillSearchTable();
     const SearchSet& largest = SearchSets().back();
-    std::map<int, Samples> programSearch;
     ListWork listWork;
     for (const SearchSet& set : SearchSets()) {
         const std::string name = "search returning " + WithCommas(set.expected) + " subjects";
         const bool isLargest = &set == &largest;
         const Pair search = MeasureSearch(drivers, set, name, isLargest ? &listWork : nullptr);
-        programSearch[set.expected] = search.measured;
         AddSearchLine(table, name, search, isLargest ? std::optional(kSearchTarget) : std::nullopt);
     }
-    table.JudgedGrowth("program's search growth, 100,000 → 300,000", programSearch.at(300'000),
-                       programSearch.at(100'000), kGrowthTarget);
     table.Note("(info) of the 300,000 search: the list's merge (sort)", {Ms(Median(listWork.merges))});
     table.Note("(info) then the view's layout, not timed above", {Ms(Median(listWork.layouts))});
 
@@ -170,6 +167,41 @@ void MeasureSearches(RatioTable& table, Drivers& drivers)
     table.Note(std::string("(info) of it: the list's merge (sort) by ") + kCollatedLocale,
                {Ms(Median(collatedWork.merges))});
     setenv("LC_ALL", runLocale.c_str(), 1);
+}
+
+// How the program's search grows with what it lists: 100,000 subjects of a
+// table of 100,000 against 300,000 of 300,000, the two tables taking turns.
+// On one table of 300,000 both searches would read every row, and the scan
+// would hide how the rest grows. Leaves the program an empty table.
+void MeasureSearchGrowth(RatioTable& table, Drivers& drivers)
+{
+    Progress("search growth, 100,000 of 100,000 notes against 300,000 of 300,000");
+    TestServer& server = TestServer::Get();
+    const std::string larger = "kivrano_growth_300000";
+    const std::string smaller = "kivrano_growth_100000";
+    const SearchSet& largest = SearchSets().back();
+    const SearchSet smallerSet{largest.typed, 100'000};
+    for (const std::string& copy : {larger, smaller}) {
+        server.Execute("DROP TABLE IF EXISTS " + copy);
+        server.Execute("CREATE TABLE " + copy + " LIKE kivrano_info");
+    }
+    // The 100,000 that begin with "no": the rows the search of 100,000
+    // above lists, now alone in their table.
+    server.Execute("INSERT INTO " + larger + " SELECT * FROM kivrano_info");
+    server.Execute("INSERT INTO " + smaller + " SELECT * FROM kivrano_info WHERE Subject LIKE 'no%'");
+    TableShelf shelf;
+    const Pair growth = Compare("search growth", kSearchRuns,
+                                {"300,000 of 300,000", [&] {
+                                     shelf.Use(larger);
+                                     return drivers.program.Search(largest, Trigger::Mouse);
+                                 }},
+                                {"100,000 of 100,000", [&] {
+                                     shelf.Use(smaller);
+                                     return drivers.program.Search(smallerSet, Trigger::Mouse);
+                                 }});
+    table.JudgedGrowth("program's search growth, 100,000 of 100,000 notes → 300,000 of 300,000", growth.measured,
+                       growth.floor, kGrowthTarget);
+    shelf.Clear({larger, smaller});
 }
 
 // The program's peak heap over its search of 300,000 subjects (handler,
@@ -261,6 +293,7 @@ int main(int argc, char** argv)
     MeasureSingleNoteCommands(table, drivers);
     MeasureSearches(table, drivers);
     const double textPerSubject = MeasureHeap(table);
+    MeasureSearchGrowth(table, drivers);
     MeasureStartUp(table);
     PrintTable(table, textPerSubject);
     return 0;

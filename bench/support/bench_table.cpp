@@ -38,7 +38,7 @@ std::string WithInterval(const MedianRatio& ratio, int decimals, const char* uni
 void RatioTable::Judged(const std::string& name, const Samples& measured, const Samples& floor, double target,
                         SideCells sides)
 {
-    const MedianRatio compared = RatioOfPairedMedians(measured, floor);
+    const MedianRatio compared = RatioOfMedians(measured, floor);
     if (sides.empty())
         sides = {Ms(compared.measured), Ms(compared.floor)};
     JudgedValue(name, std::move(sides), compared.low, compared.high, WithInterval(compared), target,
@@ -48,7 +48,7 @@ void RatioTable::Judged(const std::string& name, const Samples& measured, const 
 void RatioTable::Info(const std::string& name, const Samples& measured, const Samples& floor, const std::string& note,
                       SideCells sides)
 {
-    const MedianRatio compared = RatioOfPairedMedians(measured, floor);
+    const MedianRatio compared = RatioOfMedians(measured, floor);
     if (sides.empty())
         sides = {Ms(compared.measured), Ms(compared.floor)};
     m_lines.push_back({name, std::move(sides), WithInterval(compared), "", note});

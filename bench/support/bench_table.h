@@ -37,8 +37,8 @@ public:
     // stands in the verdict column.
     void Info(const std::string& name, const Samples& measured, const Samples& floor, const std::string& note = "",
               SideCells sides = {});
-    // How many times longer a larger case takes than a smaller one, each
-    // measured apart, against a target.
+    // How many times longer a larger case takes than a smaller one, the
+    // two taking turns, against a target.
     void JudgedGrowth(const std::string& name, const Samples& larger, const Samples& smaller, double target);
     // Some other value, known to lie between low and high, against a
     // target, its cells as the caller writes them; every verdict of the

@@ -24,41 +24,6 @@ double MedianAt(const Samples& values, const std::vector<std::size_t>& places, S
     return (*std::max_element(drawn.begin(), drawn.begin() + static_cast<std::ptrdiff_t>(middle)) + upper) / 2;
 }
 
-// As many places drawn with replacement as values holds.
-void Draw(const Samples& values, std::mt19937& random, std::vector<std::size_t>& places)
-{
-    std::uniform_int_distribution<std::size_t> pick(0, values.size() - 1);
-    places.resize(values.size());
-    for (std::size_t& place : places)
-        place = pick(random);
-}
-
-MedianRatio Bootstrap(const Samples& measured, const Samples& floor, bool paired)
-{
-    const double measuredMedian = Median(measured);
-    const double floorMedian = Median(floor);
-    const double ratio = measuredMedian / floorMedian;
-    if (measured.empty() || floor.empty())
-        return {measuredMedian, floorMedian, ratio, ratio, ratio};
-
-    std::mt19937 random(24);
-    std::vector<std::size_t> measuredPlaces;
-    std::vector<std::size_t> floorPlaces;
-    Samples drawn;
-    std::vector<double> ratios(kResamples);
-    for (double& resampled : ratios) {
-        Draw(measured, random, measuredPlaces);
-        if (paired)
-            floorPlaces = measuredPlaces;
-        else
-            Draw(floor, random, floorPlaces);
-        resampled = MedianAt(measured, measuredPlaces, drawn) / MedianAt(floor, floorPlaces, drawn);
-    }
-    std::sort(ratios.begin(), ratios.end());
-    auto at = [&](double share) { return ratios[static_cast<std::size_t>(std::lround(share * (kResamples - 1)))]; };
-    return {measuredMedian, floorMedian, ratio, at(0.025), at(0.975)};
-}
-
 } // namespace
 
 double Median(Samples values)
@@ -70,13 +35,26 @@ double Median(Samples values)
     return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
-MedianRatio RatioOfPairedMedians(const Samples& measured, const Samples& floor)
-{
-    Require(measured.size() == floor.size(), "paired sides hold different numbers of runs");
-    return Bootstrap(measured, floor, true);
-}
-
 MedianRatio RatioOfMedians(const Samples& measured, const Samples& floor)
 {
-    return Bootstrap(measured, floor, false);
+    Require(measured.size() == floor.size(), "the two sides of a line hold different numbers of runs");
+    const double measuredMedian = Median(measured);
+    const double floorMedian = Median(floor);
+    const double ratio = measuredMedian / floorMedian;
+    if (measured.empty())
+        return {measuredMedian, floorMedian, ratio, ratio, ratio};
+
+    std::mt19937 random(24);
+    std::uniform_int_distribution<std::size_t> pick(0, measured.size() - 1);
+    std::vector<std::size_t> rounds(measured.size());
+    Samples drawn;
+    std::vector<double> ratios(kResamples);
+    for (double& resampled : ratios) {
+        for (std::size_t& round : rounds)
+            round = pick(random);
+        resampled = MedianAt(measured, rounds, drawn) / MedianAt(floor, rounds, drawn);
+    }
+    std::sort(ratios.begin(), ratios.end());
+    auto at = [&](double share) { return ratios[static_cast<std::size_t>(std::lround(share * (kResamples - 1)))]; };
+    return {measuredMedian, floorMedian, ratio, at(0.025), at(0.975)};
 }

@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+#include <algorithm>
+
 class TestSamples : public QObject {
     Q_OBJECT
 
@@ -33,16 +35,20 @@ Drifting DriftingRuns()
 } // namespace
 
 // Drawn a round at a time, every resample keeps the 1.10 of each round;
-// drawn apart, the drift between rounds would spread the interval wide.
+// the same runs with their rounds mixed up spread the interval wide, as
+// drawing each side apart would.
 void TestSamples::pairedRunsShareTheirRoundsDrift()
 {
     const Drifting runs = DriftingRuns();
-    const MedianRatio paired = RatioOfPairedMedians(runs.measured, runs.floor);
+    const MedianRatio paired = RatioOfMedians(runs.measured, runs.floor);
     QCOMPARE(paired.ratio, 1.1);
     QCOMPARE(paired.low, 1.1);
     QCOMPARE(paired.high, 1.1);
-    const MedianRatio apart = RatioOfMedians(runs.measured, runs.floor);
-    QVERIFY(apart.low < 1.0 && apart.high > 1.2);
+    Samples otherRounds = runs.floor;
+    std::rotate(otherRounds.begin(), otherRounds.begin() + 5, otherRounds.end());
+    const MedianRatio mixed = RatioOfMedians(runs.measured, otherRounds);
+    QCOMPARE(mixed.ratio, 1.1);
+    QVERIFY(mixed.low < 1.0 && mixed.high > 1.2);
 }
 
 void TestSamples::sameRunsSameInterval()
@@ -50,8 +56,8 @@ void TestSamples::sameRunsSameInterval()
     Drifting runs = DriftingRuns();
     runs.measured[3] *= 1.5;
     runs.measured[17] *= 0.7;
-    const MedianRatio first = RatioOfPairedMedians(runs.measured, runs.floor);
-    const MedianRatio second = RatioOfPairedMedians(runs.measured, runs.floor);
+    const MedianRatio first = RatioOfMedians(runs.measured, runs.floor);
+    const MedianRatio second = RatioOfMedians(runs.measured, runs.floor);
     QCOMPARE(first.low, second.low);
     QCOMPARE(first.high, second.high);
 }
