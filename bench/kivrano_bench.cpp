@@ -29,6 +29,8 @@ namespace {
 
 constexpr int kSingleNoteRuns = 200;
 constexpr int kSearchRuns = 7;
+// Its searches are shorter, and a growth is a ratio of two noisy sides.
+constexpr int kGrowthRuns = 15;
 constexpr int kStartRuns = 40;
 
 constexpr double kPlainTarget = 1.10;
@@ -187,10 +189,12 @@ void MeasureSearchGrowth(RatioTable& table, Drivers& drivers)
     }
     // The 100,000 that begin with "no": the rows the search of 100,000
     // above lists, now alone in their table.
-    server.Execute("INSERT INTO " + larger + " SELECT * FROM kivrano_info");
-    server.Execute("INSERT INTO " + smaller + " SELECT * FROM kivrano_info WHERE Subject LIKE 'no%'");
+    const std::string columns = " (DateTaken,Subject,Keywords,Notes,Remarks) SELECT DateTaken,Subject,Keywords,"
+                                "Notes,Remarks FROM kivrano_info";
+    server.Execute("INSERT INTO " + larger + columns);
+    server.Execute("INSERT INTO " + smaller + columns + " WHERE Subject LIKE 'no%'");
     TableShelf shelf;
-    const Pair growth = Compare("search growth", kSearchRuns,
+    const Pair growth = Compare("search growth", kGrowthRuns,
                                 {"300,000 of 300,000", [&] {
                                      shelf.Use(larger);
                                      return drivers.program.Search(largest, Trigger::Mouse);
@@ -273,9 +277,10 @@ void MeasureStartUp(RatioTable& table)
 
 void PrintTable(const RatioTable& table, double textPerSubject)
 {
-    std::printf("\nKivrano benchmarks: medians of %d runs per single-note command, %d per search, %d per start-up;\n"
+    std::printf("\nKivrano benchmarks: medians of %d runs per single-note command, %d per search (%d for its growth),"
+                " %d per start-up;\n"
                 "the two sides of each line take turns. Search table: 300,000 subjects of %s bytes on average.\n\n",
-                kSingleNoteRuns, kSearchRuns, kStartRuns, Fixed(textPerSubject, 1).c_str());
+                kSingleNoteRuns, kSearchRuns, kGrowthRuns, kStartRuns, Fixed(textPerSubject, 1).c_str());
     table.Print();
 }
 
