@@ -2,8 +2,9 @@
 // its output sent to /dev/null: 300,000 subjects under C.UTF-8 and under
 // de_DE.UTF-8, the program timed from the click until the window has
 // repainted with the entries shown, the client with and without its own
-// start-up, the bare client beside them; with --by-table-size also a search returning 1,000 subjects from
-// tables of 1,000, 100,000 and 1,000,000 notes of about a kilobyte each.
+// start-up, the bare client beside them; with --by-table-size also a
+// search returning 1,000 subjects from tables of 1,000, 100,000 and
+// 1,000,000 notes of about a kilobyte each.
 // Run by bench/run.sh on its throwaway server, offscreen and once more in
 // a real window under Xvfb; a missed target is printed, not an error.
 
