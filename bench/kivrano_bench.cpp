@@ -15,6 +15,7 @@
 #include "same_window.h"
 #include "single_note_commands.h"
 #include "start_up.h"
+#include "table_shelf.h"
 
 #include <QApplication>
 
@@ -28,6 +29,8 @@ namespace {
 
 constexpr int kSingleNoteRuns = 200;
 constexpr int kSearchRuns = 7;
+// Its searches are shorter, and a growth is a ratio of two noisy sides.
+constexpr int kGrowthRuns = 15;
 constexpr int kStartRuns = 40;
 
 constexpr double kPlainTarget = 1.10;
@@ -147,19 +150,15 @@ void MeasureSearches(RatioTable& table, Drivers& drivers)
     Progress("filling a table of 300,000 notes");
     FillSearchTable();
     const SearchSet& largest = SearchSets().back();
-    std::map<int, Samples> programSearch;
     ListWork listWork;
     for (const SearchSet& set : SearchSets()) {
         const std::string name = "search returning " + WithCommas(set.expected) + " subjects";
         const bool isLargest = &set == &largest;
         const Pair search = MeasureSearch(drivers, set, name, isLargest ? &listWork : nullptr);
-        programSearch[set.expected] = search.measured;
         AddSearchLine(table, name, search, isLargest ? std::optional(kSearchTarget) : std::nullopt);
     }
-    table.JudgedGrowth("program's search growth, 100,000 → 300,000", programSearch.at(300'000),
-                       programSearch.at(100'000), kGrowthTarget);
-    table.Note("(info) of the 300,000 search: the list's merge (sort)", Ms(Median(listWork.merges)));
-    table.Note("(info) then the view's layout, not timed above", Ms(Median(listWork.layouts)));
+    table.Note("(info) of the 300,000 search: the list's merge (sort)", {Ms(Median(listWork.merges))});
+    table.Note("(info) then the view's layout, not timed above", {Ms(Median(listWork.layouts))});
 
     const std::string runLocale = std::getenv("LC_ALL") ? std::getenv("LC_ALL") : "";
     setenv("LC_ALL", kCollatedLocale, 1);
@@ -168,15 +167,53 @@ void MeasureSearches(RatioTable& table, Drivers& drivers)
     ListWork collatedWork;
     AddSearchLine(table, collatedName, MeasureSearch(drivers, largest, collatedName, &collatedWork), kSearchTarget);
     table.Note(std::string("(info) of it: the list's merge (sort) by ") + kCollatedLocale,
-               Ms(Median(collatedWork.merges)));
+               {Ms(Median(collatedWork.merges))});
     setenv("LC_ALL", runLocale.c_str(), 1);
+}
+
+// How the program's search grows with what it lists: 100,000 subjects of a
+// table of 100,000 against 300,000 of 300,000, the two tables taking turns.
+// On one table of 300,000 both searches would read every row, and the scan
+// would hide how the rest grows. Leaves the program an empty table.
+void MeasureSearchGrowth(RatioTable& table, Drivers& drivers)
+{
+    Progress("search growth, 100,000 of 100,000 notes against 300,000 of 300,000");
+    TestServer& server = TestServer::Get();
+    const std::string larger = "kivrano_growth_300000";
+    const std::string smaller = "kivrano_growth_100000";
+    const SearchSet& largest = SearchSets().back();
+    const SearchSet smallerSet{largest.typed, 100'000};
+    for (const std::string& copy : {larger, smaller}) {
+        server.Execute("DROP TABLE IF EXISTS " + copy);
+        server.Execute("CREATE TABLE " + copy + " LIKE kivrano_info");
+    }
+    // The 100,000 that begin with "no": the rows the search of 100,000
+    // above lists, now alone in their table.
+    const std::string columns = " (DateTaken,Subject,Keywords,Notes,Remarks) SELECT DateTaken,Subject,Keywords,"
+                                "Notes,Remarks FROM kivrano_info";
+    server.Execute("INSERT INTO " + larger + columns);
+    server.Execute("INSERT INTO " + smaller + columns + " WHERE Subject LIKE 'no%'");
+    TableShelf shelf;
+    const Pair growth = Compare("search growth", kGrowthRuns,
+                                {"300,000 of 300,000", [&] {
+                                     shelf.Use(larger);
+                                     return drivers.program.Search(largest, Trigger::Mouse);
+                                 }},
+                                {"100,000 of 100,000", [&] {
+                                     shelf.Use(smaller);
+                                     return drivers.program.Search(smallerSet, Trigger::Mouse);
+                                 }});
+    table.JudgedGrowth("program's search growth, 100,000 of 100,000 notes → 300,000 of 300,000", growth.measured,
+                       growth.floor, kGrowthTarget);
+    shelf.Clear({larger, smaller});
 }
 
 // The program's peak heap over its search of 300,000 subjects (handler,
 // merge, the view's layout) minus the heap the bare client holds for the
 // stored result of the same rows, per listed subject, minus the subject's
 // own bytes: what listing costs on top of the result every client must
-// hold. Gives the subjects' average bytes.
+// hold. Gives the subjects' average bytes. Then what the process keeps
+// resident as the search is repeated.
 double MeasureHeap(RatioTable& table)
 {
     Progress("heap cost of listing 300,000 subjects");
@@ -189,13 +226,17 @@ double MeasureHeap(RatioTable& table)
     const double textPerSubject = PerRow("text_bytes");
     const double beyondText = PerRow("program_peak") - PerRow("fetch_held") - textPerSubject;
     table.JudgedValue("peak heap per listed subject beyond the result and its text",
-                      Fixed(PerRow("program_peak"), 0, " B/row"), Fixed(PerRow("fetch_held"), 0, " B/row held"),
+                      {Fixed(PerRow("program_peak"), 0, " B/row"), Fixed(PerRow("fetch_held"), 0, " B/row held")},
                       beyondText, beyondText, Fixed(beyondText, 0, " B"), kBytesPerSubjectTarget,
                       "≤ " + Fixed(kBytesPerSubjectTarget, 0) + " B");
-    table.Note("(info) same, against the bare fetch's own peak", "", Fixed(PerRow("fetch_peak"), 0, " B/row peak"),
+    table.Note("(info) same, against the bare fetch's own peak", {"", Fixed(PerRow("fetch_peak"), 0, " B/row peak")},
                Fixed(PerRow("program_peak") - PerRow("fetch_peak") - textPerSubject, 0, " B"));
     table.Note("(info) heap the list keeps per subject beyond its text",
-               Fixed(PerRow("program_retained") - textPerSubject, 0, " B"));
+               {Fixed(PerRow("program_retained") - textPerSubject, 0, " B")});
+    auto Mb = [&](const char* key) { return Fixed(static_cast<double>(memory.at(key)) / 1e6, 0); };
+    table.Note("(info) resident after 1, 10, 50 searches of 300,000 (heap then)",
+               {Mb("rss_after_1") + " / " + Mb("rss_after_10") + " / " + Mb("rss_after_50") + " MB",
+                "(" + Mb("heap_after_50") + " MB)"});
     return textPerSubject;
 }
 
@@ -236,9 +277,10 @@ void MeasureStartUp(RatioTable& table)
 
 void PrintTable(const RatioTable& table, double textPerSubject)
 {
-    std::printf("\nKivrano benchmarks: medians of %d runs per single-note command, %d per search, %d per start-up;\n"
+    std::printf("\nKivrano benchmarks: medians of %d runs per single-note command, %d per search (%d for its growth),"
+                " %d per start-up;\n"
                 "the two sides of each line take turns. Search table: 300,000 subjects of %s bytes on average.\n\n",
-                kSingleNoteRuns, kSearchRuns, kStartRuns, Fixed(textPerSubject, 1).c_str());
+                kSingleNoteRuns, kSearchRuns, kGrowthRuns, kStartRuns, Fixed(textPerSubject, 1).c_str());
     table.Print();
 }
 
@@ -256,6 +298,7 @@ int main(int argc, char** argv)
     MeasureSingleNoteCommands(table, drivers);
     MeasureSearches(table, drivers);
     const double textPerSubject = MeasureHeap(table);
+    MeasureSearchGrowth(table, drivers);
     MeasureStartUp(table);
     PrintTable(table, textPerSubject);
     return 0;

@@ -26,7 +26,10 @@ sandbox=("$root/scripts/mariadb_sandbox.sh")
 cluster_sandbox=("$root/scripts/galera_sandbox.sh")
 xvfb=
 trap 'bash "${sandbox[@]}" stop "$server" >/dev/null || true; bash "${cluster_sandbox[@]}" stop "$cluster" >/dev/null || true; [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true' EXIT
-bash "${sandbox[@]}" fresh "$server" >/dev/null
+# A buffer pool that holds the largest table (1,000,000 notes of about a
+# kilobyte, 1.4 GB with its index) and the others beside it, so that the
+# searches by table size measure the scan, not the disk.
+KIVRANO_SANDBOX_SERVER_OPTIONS="--innodb-buffer-pool-size=2G" bash "${sandbox[@]}" fresh "$server" >/dev/null
 
 # An X server of the run's own for the real window; it says its display
 # number once it is ready.

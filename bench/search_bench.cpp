@@ -1,8 +1,10 @@
 // The search against the mariadb client running the same statement with
 // its output sent to /dev/null: 300,000 subjects under C.UTF-8 and under
-// de_DE.UTF-8, the program timed from the click until the list holds every
-// entry; with --by-table-size also a search returning 1,000 subjects from
-// tables of 1,000, 100,000 and 1,000,000 notes of about a kilobyte each.
+// de_DE.UTF-8, the program timed from the click until the window has
+// repainted with the entries shown, the client with and without its own
+// start-up, the bare client beside them; with --by-table-size also a
+// search returning 1,000 subjects from tables of 1,000, 100,000 and
+// 1,000,000 notes of about a kilobyte each.
 // Run by bench/run.sh on its throwaway server, offscreen and once more in
 // a real window under Xvfb; a missed target is printed, not an error.
 
@@ -24,6 +26,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,11 +67,10 @@ void FillSized(int size)
                    + std::to_string(size));
 }
 
-// The mariadb client on the search's statement, its rows to /dev/null, from
-// its spawn to its end.
-double ClientSearch(const char* socket, const SearchSet& set)
+// The mariadb client on a statement, its rows to /dev/null, from its spawn
+// to its end.
+double ClientRun(const char* socket, const std::string& statement)
 {
-    const std::string statement = SearchSubjectsStatement(EncodeNoteText(set.typed));
     const ChildRun run = RunChild({"mariadb", "--no-defaults", std::string("--socket=") + socket,
                                    std::string("--user=") + kLogin.loginId, "--password=" + kLogin.password,
                                    "--default-character-set=utf8mb4", "-N", "-B", "MyData", "-e", statement},
@@ -77,30 +79,83 @@ double ClientSearch(const char* socket, const SearchSet& set)
     return std::chrono::duration<double, std::milli>(run.ended - run.spawned).count();
 }
 
-// The largest search under each locale: the program against the client,
-// judged; the bare client against it for the record (what MySQL++'s
-// stored result costs on top of the client library's).
-void MeasureLargest(RatioTable& table, ProgramDriver& program, const char* socket)
+// One search, each side's runs taken in turns: the program from the click
+// until the window has repainted with the entries shown, the mariadb
+// client, the bare client, and the client's own start-up: the same command
+// on a statement that returns nothing (process, library, option parsing,
+// connect and login).
+struct SearchRuns {
+    Samples program;
+    Samples client;
+    Samples bare;
+    Samples clientStartUp;
+    // The client's runs less its median start-up: the search alone, as the
+    // program, already running and logged in, does it. Less each round's
+    // own start-up, its noise would be added to the client's.
+    Samples clientSearch;
+};
+
+SearchRuns MeasureSearch(const std::string& name, int runs, ProgramDriver& program, BareDriver& bare,
+                         const char* socket, const SearchSet& set)
+{
+    std::fprintf(stderr, "search_bench: %s\n", name.c_str());
+    const std::string statement = SearchSubjectsStatement(EncodeNoteText(set.typed));
+    const std::vector<Samples> samples =
+        Interleave(name, runs,
+                   {{"program", [&] { return program.Search(set, Trigger::Mouse, SearchEnd::Shown); }},
+                    {"client", [&] { return ClientRun(socket, statement); }},
+                    {"bare", [&] { return bare.Search(set); }},
+                    {"client start-up", [&] { return ClientRun(socket, "DO 0"); }}});
+    SearchRuns search{samples[0], samples[1], samples[2], samples[3], {}};
+    const double startUp = Median(search.clientStartUp);
+    for (double client : search.client)
+        search.clientSearch.push_back(client - startUp);
+    return search;
+}
+
+// Every line shows the three sides and the client's start-up. The program
+// is judged against the client's search less its start-up: a user's search
+// in the running program starts no process. The client as spawned is for
+// the record, and so, when a target is given, is the bare client.
+void AddSearchLines(RatioTable& table, const std::string& name, const SearchRuns& search,
+                    std::optional<double> target)
+{
+    const SideCells sides = {Ms(Median(search.program)), Ms(Median(search.bare)), Ms(Median(search.client)),
+                             Ms(Median(search.clientStartUp))};
+    const std::string judged = name + ": program ÷ mariadb client less its start-up";
+    if (target)
+        table.Judged(judged, search.program, search.clientSearch, *target, sides);
+    else
+        table.Info(judged, search.program, search.clientSearch, "", sides);
+    table.Info(name + ": program ÷ mariadb client as spawned", search.program, search.client, "", sides);
+    if (target)
+        table.Info(name + ": bare MySQL++ ÷ mariadb client less its start-up", search.bare, search.clientSearch, "",
+                   sides);
+}
+
+// The largest search under each locale.
+void MeasureLargest(RatioTable& table, ProgramDriver& program, BareDriver& bare, const char* socket)
 {
     const SearchSet& largest = SearchSets().back();
     const std::string runLocale = std::getenv("LC_ALL") ? std::getenv("LC_ALL") : "";
-    BareDriver bare;
     for (const char* locale : kLocales) {
         setenv("LC_ALL", locale, 1);
         const std::string name = "search returning 300,000 subjects, " + std::string(locale);
-        std::fprintf(stderr, "search_bench: %s\n", name.c_str());
-        const std::vector<Samples> samples = Interleave(name, kRuns,
-                                                        {{"program", [&] { return program.Search(largest, Trigger::Mouse); }},
-                                                         {"client", [&] { return ClientSearch(socket, largest); }},
-                                                         {"bare", [&] { return bare.Search(largest); }}});
-        table.Judged(name + ": program ÷ mariadb client", samples[0], samples[1], kClientTarget);
-        table.Info(name + ": bare MySQL++ ÷ mariadb client", samples[2], samples[1]);
+        AddSearchLines(table, name, MeasureSearch(name, kRuns, program, bare, socket, largest), kClientTarget);
     }
     setenv("LC_ALL", runLocale.c_str(), 1);
 }
 
+// Pages the server has read from disk since it started: the scans below
+// are of tables held in its buffer pool, or they measure the disk.
+long long PagesReadFromDisk()
+{
+    return std::stoll(TestServer::Get().QueryValue(
+        "SELECT VARIABLE_VALUE FROM information_schema.GLOBAL_STATUS WHERE VARIABLE_NAME = 'INNODB_BUFFER_POOL_READS'"));
+}
+
 // The search that lists 1,000 subjects, on each table size in turn.
-void MeasureByTableSize(RatioTable& table, ProgramDriver& program, const char* socket)
+void MeasureByTableSize(RatioTable& table, ProgramDriver& program, BareDriver& bare, const char* socket)
 {
     std::vector<std::string> tables;
     for (int size : kTableSizes) {
@@ -109,15 +164,14 @@ void MeasureByTableSize(RatioTable& table, ProgramDriver& program, const char* s
         tables.push_back(TableOf(size));
     }
     TableShelf shelf;
+    const long long pagesBefore = PagesReadFromDisk();
     for (std::size_t size = 0; size < kTableSizes.size(); ++size) {
         shelf.Use(tables[size]);
         const std::string name = "search returning 1,000 subjects of " + kTableSizeNames[size];
-        std::fprintf(stderr, "search_bench: %s\n", name.c_str());
-        const std::vector<Samples> samples = Interleave(name, kBySizeRuns,
-                                                        {{"program", [&] { return program.Search(kThousand, Trigger::Mouse); }},
-                                                         {"client", [&] { return ClientSearch(socket, kThousand); }}});
-        table.Info(name + ": program ÷ mariadb client", samples[0], samples[1]);
+        AddSearchLines(table, name, MeasureSearch(name, kBySizeRuns, program, bare, socket, kThousand), std::nullopt);
     }
+    table.Note("(info) pages the server read from disk during the searches by table size",
+               {std::to_string(PagesReadFromDisk() - pagesBefore)});
     shelf.Clear(tables);
 }
 
@@ -135,14 +189,16 @@ int main(int argc, char** argv)
     FillSearchTable();
     ProgramDriver program;
     program.LogIn(Trigger::Handler);
-    RatioTable table("program", "mariadb client");
-    MeasureLargest(table, program, socket);
+    BareDriver bare;
+    RatioTable table({"program", "bare MySQL++", "mariadb client", "its start-up"});
+    MeasureLargest(table, program, bare, socket);
     if (bySize)
-        MeasureByTableSize(table, program, socket);
+        MeasureByTableSize(table, program, bare, socket);
 
     std::printf("\nSearches against the mariadb client (-N -B -e, rows to /dev/null), on Qt's %s platform: medians of\n"
-                "%d runs (%d by table size), taking turns; the program from the click until the list holds every "
-                "entry.\n\n",
+                "%d runs (%d by table size), taking turns; the program from the click until the window has repainted "
+                "with the entries shown;\nthe client's start-up is the same command on a statement that returns "
+                "nothing, its median taken off the client's runs.\n\n",
                 qPrintable(QGuiApplication::platformName()), kRuns, kBySizeRuns);
     table.Print();
     return 0;

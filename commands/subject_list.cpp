@@ -4,6 +4,8 @@
 #include "commands/read_column.h"
 #include "platform/parallel.h"
 
+#include <malloc.h>
+
 #include <memory>
 #include <system_error>
 #include <thread>
@@ -18,14 +20,25 @@ constexpr std::size_t kRowsPerThread = 8192;
 // A large result is hundreds of thousands of small blocks; they are freed
 // on a thread of their own, so that the list does not wait for that. The
 // rows share the result's field names through a count that is not atomic,
-// so the result lets go of the names here first, with the rows gone.
+// so the result lets go of the names here first, with the rows gone. One
+// such thread at a time, joined before the next and at exit, so that
+// freeing never piles up behind searches nor runs on while the program
+// ends. Then the free memory goes back to the system: the allocator keeps
+// what a search's blocks leave free, in every decoding thread's arena, and
+// repeated searches would hold the high water of them all.
 void ReleaseInBackground(mysqlpp::StoreQueryResult& rows)
 {
+    static std::jthread releasing;
     auto held = std::make_unique<std::vector<mysqlpp::Row>>();
     held->swap(rows);
     rows = mysqlpp::StoreQueryResult();
+    if (releasing.joinable())
+        releasing.join();
     try {
-        std::thread([held = std::move(held)] {}).detach();
+        releasing = std::jthread([held = std::move(held)]() mutable {
+            held.reset();
+            malloc_trim(0);
+        });
     } catch (const std::system_error&) {
         // No thread to be had: the rows were freed here, as they went.
     }

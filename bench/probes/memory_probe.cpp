@@ -5,7 +5,9 @@
 //   kivrano_bench_memory SEARCH WARM_UP_SEARCH
 //
 // prints "key value" lines: rows, text_bytes, fetch_peak, fetch_held (the
-// stored result alone), program_peak, program_retained (bytes).
+// stored result alone), program_peak, program_retained (bytes); then the
+// same search clicked again and again, rss_after_N: the process's resident
+// bytes after N searches, and heap_after_50, its heap then.
 
 #include "bare_client.h"
 #include "bench_util.h"
@@ -19,7 +21,29 @@
 
 #include <QApplication>
 
+#include <chrono>
 #include <cstdio>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+// Resident bytes, once a large result's rows, freed in the background,
+// have gone.
+long long ResidentBytes()
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    long long pages = 0;
+    long long resident = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%lld %lld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(statm);
+    }
+    return resident * sysconf(_SC_PAGESIZE);
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -75,6 +99,19 @@ int main(int argc, char** argv)
     const long long programPeak = HeapPeak() - programBase;
     const long long programRetained = HeapInUse() - programBase;
     Require(listed == rows && driver.TakeBoxes().empty(), "the memory probe's search did not list every row");
+
+    // Repeated searches must not grow the process without bound (thread
+    // stacks, the allocator's arenas of many threads).
+    std::printf("rss_after_1 %lld\n", ResidentBytes());
+    for (int searches = 2; searches <= 50; ++searches) {
+        driver.Click(IDC_SEARCH);
+        Require(list.GetCount() == rows, "a repeated search did not list every row");
+        Drain();
+        if (searches == 10)
+            std::printf("rss_after_10 %lld\n", ResidentBytes());
+    }
+    std::printf("rss_after_50 %lld\nheap_after_50 %lld\n", ResidentBytes(), HeapInUse());
+    Require(driver.TakeBoxes().empty(), "a repeated search showed a message box");
 
     std::printf("rows %lld\ntext_bytes %lld\nfetch_peak %lld\nfetch_held %lld\nprogram_peak %lld\nprogram_retained %lld\n",
                 rows, textBytes, fetchPeak, fetchHeld, programPeak, programRetained);

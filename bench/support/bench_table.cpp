@@ -35,32 +35,37 @@ std::string WithInterval(const MedianRatio& ratio, int decimals, const char* uni
     return Fixed(ratio.ratio, decimals, unit) + " [" + Fixed(ratio.low, 2) + ", " + Fixed(ratio.high, 2) + "]";
 }
 
-void RatioTable::Judged(const std::string& name, const Samples& measured, const Samples& floor, double target)
+void RatioTable::Judged(const std::string& name, const Samples& measured, const Samples& floor, double target,
+                        SideCells sides)
 {
     const MedianRatio compared = RatioOfMedians(measured, floor);
-    JudgedValue(name, Ms(compared.measured), Ms(compared.floor), compared.low, compared.high, WithInterval(compared),
-                target, "≤ " + Fixed(target, 2));
+    if (sides.empty())
+        sides = {Ms(compared.measured), Ms(compared.floor)};
+    JudgedValue(name, std::move(sides), compared.low, compared.high, WithInterval(compared), target,
+                "≤ " + Fixed(target, 2));
 }
 
-void RatioTable::Info(const std::string& name, const Samples& measured, const Samples& floor, const std::string& note)
+void RatioTable::Info(const std::string& name, const Samples& measured, const Samples& floor, const std::string& note,
+                      SideCells sides)
 {
     const MedianRatio compared = RatioOfMedians(measured, floor);
-    m_lines.push_back({name, Ms(compared.measured), Ms(compared.floor), WithInterval(compared), "", note});
+    if (sides.empty())
+        sides = {Ms(compared.measured), Ms(compared.floor)};
+    m_lines.push_back({name, std::move(sides), WithInterval(compared), "", note});
 }
 
 void RatioTable::JudgedGrowth(const std::string& name, const Samples& larger, const Samples& smaller, double target)
 {
     const MedianRatio growth = RatioOfMedians(larger, smaller);
-    JudgedValue(name, Ms(growth.measured), "", growth.low, growth.high, WithInterval(growth, 2, "×"), target,
+    JudgedValue(name, {Ms(growth.measured)}, growth.low, growth.high, WithInterval(growth, 2, "×"), target,
                 "≤ " + Fixed(target, 1));
 }
 
-void RatioTable::JudgedValue(const std::string& name, const std::string& measured, const std::string& floor,
-                             double low, double high, const std::string& shownValue, double target,
-                             const std::string& targetText)
+void RatioTable::JudgedValue(const std::string& name, SideCells sides, double low, double high,
+                             const std::string& shownValue, double target, const std::string& targetText)
 {
     const char* verdict = high <= target ? "PASS" : low > target ? "MISS" : "within noise";
-    m_lines.push_back({name, measured, floor, shownValue, targetText, verdict});
+    m_lines.push_back({name, std::move(sides), shownValue, targetText, verdict});
     const std::string said = name + ": " + shownValue + ", target " + targetText;
     if (low > target)
         m_misses.push_back(said);
@@ -68,35 +73,42 @@ void RatioTable::JudgedValue(const std::string& name, const std::string& measure
         m_withinNoise.push_back(said);
 }
 
-void RatioTable::Note(const std::string& name, const std::string& measured, const std::string& floor,
-                      const std::string& ratio)
+void RatioTable::Note(const std::string& name, SideCells sides, const std::string& ratio)
 {
-    m_lines.push_back({name, measured, floor, ratio, "", ""});
+    m_lines.push_back({name, std::move(sides), ratio, "", ""});
 }
 
 void RatioTable::Print() const
 {
-    const Line header = {"case", m_measuredHeader, m_floorHeader, "ratio", "target", "verdict"};
-    std::array<std::size_t, 6> widths{};
-    for (std::size_t column = 0; column < widths.size(); ++column)
-        widths[column] = Width(header[column]);
+    // Each line as its cells, the sides it leaves out empty.
+    auto Cells = [&](const Line& line) {
+        std::vector<std::string> cells = {line.name};
+        for (std::size_t side = 0; side < m_sideHeaders.size(); ++side)
+            cells.push_back(side < line.sides.size() ? line.sides[side] : "");
+        cells.insert(cells.end(), {line.ratio, line.target, line.verdict});
+        return cells;
+    };
+    std::vector<std::vector<std::string>> rows = {Cells({"case", m_sideHeaders, "ratio", "target", "verdict"})};
     for (const Line& line : m_lines)
+        rows.push_back(Cells(line));
+    std::vector<std::size_t> widths(rows.front().size(), 0);
+    for (const std::vector<std::string>& row : rows)
         for (std::size_t column = 0; column < widths.size(); ++column)
-            widths[column] = std::max(widths[column], Width(line[column]));
-    auto PrintLine = [&](const Line& line) {
+            widths[column] = std::max(widths[column], Width(row[column]));
+    auto PrintRow = [&](const std::vector<std::string>& row) {
         std::printf("|");
         for (std::size_t column = 0; column < widths.size(); ++column)
-            std::printf(" %s%*s |", line[column].c_str(), static_cast<int>(widths[column] - Width(line[column])), "");
+            std::printf(" %s%*s |", row[column].c_str(), static_cast<int>(widths[column] - Width(row[column])), "");
         std::printf("\n");
     };
-    PrintLine(header);
+    PrintRow(rows.front());
     std::printf("|");
     for (std::size_t width : widths)
         std::printf("%s|", std::string(width + 2, '-').c_str());
     std::printf("\n");
-    for (const Line& line : m_lines)
-        PrintLine(line);
-    const bool judged = std::any_of(m_lines.begin(), m_lines.end(), [](const Line& line) { return !line[4].empty(); });
+    for (std::size_t row = 1; row < rows.size(); ++row)
+        PrintRow(rows[row]);
+    const bool judged = std::any_of(m_lines.begin(), m_lines.end(), [](const Line& line) { return !line.target.empty(); });
     if (!judged)
         return;
     if (m_misses.empty() && m_withinNoise.empty()) {

@@ -7,7 +7,6 @@
 
 #include "samples.h"
 
-#include <array>
 #include <string>
 #include <vector>
 
@@ -17,39 +16,52 @@ std::string Fixed(double value, int decimals, const char* unit = "");
 // A ratio and its interval: "1.031 [0.98, 1.09]".
 std::string WithInterval(const MedianRatio& ratio, int decimals = 3, const char* unit = "");
 
+// A line's sides, each a cell of its own: as many as the table has side
+// columns, measured first and its floor second.
+using SideCells = std::vector<std::string>;
+
 class RatioTable {
 public:
+    explicit RatioTable(std::vector<std::string> sideHeaders) : m_sideHeaders(std::move(sideHeaders)) {}
     RatioTable(std::string measuredHeader, std::string floorHeader)
-        : m_measuredHeader(std::move(measuredHeader)), m_floorHeader(std::move(floorHeader))
+        : RatioTable(std::vector<std::string>{std::move(measuredHeader), std::move(floorHeader)})
     {
     }
 
-    // measured ÷ floor against a target: PASS, MISS or within noise; a
-    // line that is not a PASS is remembered.
-    void Judged(const std::string& name, const Samples& measured, const Samples& floor, double target);
-    // measured ÷ floor with no target; note stands in the verdict column.
-    void Info(const std::string& name, const Samples& measured, const Samples& floor, const std::string& note = "");
-    // How many times longer a larger case takes than a smaller one, against
-    // a target.
+    // measured ÷ floor against a target, of sides that took turns: PASS,
+    // MISS or within noise; a line that is not a PASS is remembered. The
+    // side cells are the two medians unless given.
+    void Judged(const std::string& name, const Samples& measured, const Samples& floor, double target,
+                SideCells sides = {});
+    // measured ÷ floor of sides that took turns, with no target; note
+    // stands in the verdict column.
+    void Info(const std::string& name, const Samples& measured, const Samples& floor, const std::string& note = "",
+              SideCells sides = {});
+    // How many times longer a larger case takes than a smaller one, the
+    // two taking turns, against a target.
     void JudgedGrowth(const std::string& name, const Samples& larger, const Samples& smaller, double target);
     // Some other value, known to lie between low and high, against a
     // target, its cells as the caller writes them; every verdict of the
     // table is taken here. An exact value has low and high equal to it.
-    void JudgedValue(const std::string& name, const std::string& measured, const std::string& floor, double low,
-                     double high, const std::string& shownValue, double target, const std::string& targetText);
+    void JudgedValue(const std::string& name, SideCells sides, double low, double high, const std::string& shownValue,
+                     double target, const std::string& targetText);
     // A line with no target, its cells as the caller writes them.
-    void Note(const std::string& name, const std::string& measured, const std::string& floor = "",
-              const std::string& ratio = "");
+    void Note(const std::string& name, SideCells sides, const std::string& ratio = "");
 
     // The table, then every line that missed or was within noise, or that
     // every target was met.
     void Print() const;
 
 private:
-    using Line = std::array<std::string, 6>;
+    struct Line {
+        std::string name;
+        SideCells sides;
+        std::string ratio;
+        std::string target;
+        std::string verdict;
+    };
 
-    std::string m_measuredHeader;
-    std::string m_floorHeader;
+    std::vector<std::string> m_sideHeaders;
     std::vector<Line> m_lines;
     std::vector<std::string> m_misses;
     std::vector<std::string> m_withinNoise;

@@ -3,7 +3,32 @@
 #include "bench_util.h"
 #include "window_driving.h"
 
+#include <QEvent>
 #include <QListView>
+
+namespace {
+
+// Whether a widget has painted while this is watching it.
+class PaintWatch : public QObject {
+public:
+    explicit PaintWatch(QWidget* widget) : m_widget(widget) { m_widget->installEventFilter(this); }
+    ~PaintWatch() override { m_widget->removeEventFilter(this); }
+
+    bool Painted() const { return m_painted; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        m_painted = m_painted || (watched == m_widget && event->type() == QEvent::Paint);
+        return false;
+    }
+
+private:
+    QWidget* m_widget;
+    bool m_painted = false;
+};
+
+} // namespace
 
 ProgramDriver::ProgramDriver()
 {
@@ -66,16 +91,21 @@ double ProgramDriver::Delete(Trigger trigger)
     return TimedCommand(IDC_DELETE, trigger, {"Record Deleted!"}, 20, "delete");
 }
 
-double ProgramDriver::Search(const SearchSet& set, Trigger trigger)
+double ProgramDriver::Search(const SearchSet& set, Trigger trigger, SearchEnd end)
 {
     m_driver.Click(IDC_RELOAD);
     m_driver.Type(IDC_SEARCHTEXT, set.typed);
-    const double ms = TimedCommand(IDC_SEARCH, trigger, {}, set.expected, "search");
-    // What the view still does once the handler is done, for the record.
+    const double held = TimedCommand(IDC_SEARCH, trigger, {}, set.expected, "search");
+    // What the view still does once the handler is done: its layout, then
+    // the repaint that shows the entries, until nothing is left to do.
+    const PaintWatch watch(View()->viewport());
     const Clock::time_point start = Clock::now();
     Drain();
     m_lastLayoutMs = MillisecondsSince(start);
-    return ms;
+    if (end == SearchEnd::Held)
+        return held;
+    Require(watch.Painted(), "the list did not repaint after the search");
+    return held + m_lastLayoutMs;
 }
 
 CListBox& ProgramDriver::List()

@@ -16,6 +16,10 @@
 
 class QListView;
 
+// Where a search's clock stops: once the list holds every entry, or once
+// the window has repainted with them shown, as a user sees them.
+enum class SearchEnd { Held, Shown };
+
 class ProgramDriver {
 public:
     ProgramDriver();
@@ -27,10 +31,10 @@ public:
     double SaveNew(Trigger trigger);
     double SaveOpened(Trigger trigger);
     double Delete(Trigger trigger);
-    double Search(const SearchSet& set, Trigger trigger);
+    double Search(const SearchSet& set, Trigger trigger, SearchEnd end = SearchEnd::Held);
 
     // Of the last timed command: the list's merge, and the view's layout
-    // after a search (outside the timing).
+    // and repaint after a search (outside the timing unless it ends Shown).
     double LastMergeMs() const { return m_lastMergeMs; }
     double LastLayoutMs() const { return m_lastLayoutMs; }
 

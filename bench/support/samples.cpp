@@ -1,5 +1,7 @@
 #include "samples.h"
 
+#include "bench_util.h"
+
 #include <algorithm>
 #include <cmath>
 #include <random>
@@ -8,13 +10,12 @@ namespace {
 
 constexpr int kResamples = 4000;
 
-// The median of as many draws from values as it holds.
-double ResampledMedian(const Samples& values, std::mt19937& random, Samples& drawn)
+// The median of values at the drawn places.
+double MedianAt(const Samples& values, const std::vector<std::size_t>& places, Samples& drawn)
 {
-    std::uniform_int_distribution<std::size_t> pick(0, values.size() - 1);
-    drawn.resize(values.size());
-    for (double& value : drawn)
-        value = values[pick(random)];
+    drawn.resize(places.size());
+    for (std::size_t at = 0; at < places.size(); ++at)
+        drawn[at] = values[places[at]];
     const std::size_t middle = drawn.size() / 2;
     std::nth_element(drawn.begin(), drawn.begin() + static_cast<std::ptrdiff_t>(middle), drawn.end());
     if (drawn.size() % 2)
@@ -36,18 +37,22 @@ double Median(Samples values)
 
 MedianRatio RatioOfMedians(const Samples& measured, const Samples& floor)
 {
+    Require(measured.size() == floor.size(), "the two sides of a line hold different numbers of runs");
     const double measuredMedian = Median(measured);
     const double floorMedian = Median(floor);
     const double ratio = measuredMedian / floorMedian;
-    if (measured.empty() || floor.empty())
+    if (measured.empty())
         return {measuredMedian, floorMedian, ratio, ratio, ratio};
 
     std::mt19937 random(24);
+    std::uniform_int_distribution<std::size_t> pick(0, measured.size() - 1);
+    std::vector<std::size_t> rounds(measured.size());
     Samples drawn;
     std::vector<double> ratios(kResamples);
     for (double& resampled : ratios) {
-        const double top = ResampledMedian(measured, random, drawn);
-        resampled = top / ResampledMedian(floor, random, drawn);
+        for (std::size_t& round : rounds)
+            round = pick(random);
+        resampled = MedianAt(measured, rounds, drawn) / MedianAt(floor, rounds, drawn);
     }
     std::sort(ratios.begin(), ratios.end());
     auto at = [&](double share) { return ratios[static_cast<std::size_t>(std::lround(share * (kResamples - 1)))]; };
