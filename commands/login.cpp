@@ -16,7 +16,7 @@ void CNotesDlg::OnLogin()
 
     const bool listed = RunGuardedBlock(*this, kConnectErrorCaption, [this] {
         NoteConnection connection(m_strLoginId, m_strPassword);
-        AddSubjectsToList(connection.Store(kListSubjectsStatement), m_listSubjects);
+        AddSubjectsToList(connection.StoreWhole(kListSubjectsStatement), m_listSubjects);
     });
     if (!listed)
         return;

@@ -79,3 +79,18 @@ mysqlpp::StoreQueryResult NoteConnection::Store(const std::string& statement)
     m_matchedRows = query.affected_rows();
     return result;
 }
+
+WholeResult NoteConnection::StoreWhole(const std::string& statement)
+{
+    mysqlpp::Query query = m_connection.query();
+    query << statement;
+    const std::string text = query.str();
+    mysqlpp::DBDriver& driver = *m_connection.driver();
+    WholeResult result;
+    if (driver.execute(text.data(), text.size()))
+        result.reset(driver.store_result());
+    if (!result)
+        throw mysqlpp::BadQuery(driver.error(), driver.errnum());
+    m_matchedRows = driver.affected_rows();
+    return result;
+}

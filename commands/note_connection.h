@@ -1,5 +1,6 @@
 #pragma once
 
+#include "commands/whole_result.h"
 #include "platform/cstring.h"
 
 #include <mysql++/connection.h>
@@ -30,6 +31,11 @@ public:
 
     // Streams the statement into a new query and runs it with store.
     mysqlpp::StoreQueryResult Store(const std::string& statement);
+
+    // The same, the rows left as the client library fetched them, for a
+    // listing of many. Fails as Store does; a statement with no result set
+    // fails too, so a result lost on the way is never an empty list.
+    WholeResult StoreWhole(const std::string& statement);
 
     // Rows the last statement matched, whether or not it changed them.
     unsigned long long MatchedRows() const { return m_matchedRows; }

@@ -26,7 +26,7 @@ void CNotesDlg::OnSearch()
     const bool searched = RunGuardedBlock(*this, kConnectErrorCaption, [&] {
         NoteConnection connection(m_strLoginId, m_strPassword);
         try {
-            AddSubjectsToList(connection.Store(SearchSubjectsStatement(strStoredSearch)), m_listSubjects);
+            AddSubjectsToList(connection.StoreWhole(SearchSubjectsStatement(strStoredSearch)), m_listSubjects);
         } catch (const mysqlpp::BadQuery& error) {
             // Text the table cannot hold is in none of its subjects: a
             // search with no match, not a failure.

@@ -1,12 +1,14 @@
 #include "commands/subject_list.h"
 
 #include "commands/note_text.h"
-#include "commands/read_column.h"
 #include "platform/parallel.h"
 
-#include <malloc.h>
+#include <mysql++/exceptions.h>
 
-#include <memory>
+#include <malloc.h>
+#include <strings.h>
+
+#include <string_view>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -17,42 +19,50 @@ namespace {
 // Below this many rows a thread of their own costs more than it saves.
 constexpr std::size_t kRowsPerThread = 8192;
 
-// A large result is hundreds of thousands of small blocks; they are freed
-// on a thread of their own, so that the list does not wait for that. The
-// rows share the result's field names through a count that is not atomic,
-// so the result lets go of the names here first, with the rows gone. One
-// such thread at a time, joined before the next and at exit, so that
-// freeing never piles up behind searches nor runs on while the program
-// ends. Then the free memory goes back to the system: the allocator keeps
-// what a search's blocks leave free, in every decoding thread's arena, and
-// repeated searches would hold the high water of them all.
-void ReleaseInBackground(mysqlpp::StoreQueryResult& rows)
+// By name, as MySQL++ finds a field: without regard to case.
+unsigned int SubjectColumn(MYSQL_RES* result)
 {
-    static std::jthread releasing;
-    auto held = std::make_unique<std::vector<mysqlpp::Row>>();
-    held->swap(rows);
-    rows = mysqlpp::StoreQueryResult();
-    if (releasing.joinable())
-        releasing.join();
+    const unsigned int fields = mysql_num_fields(result);
+    const MYSQL_FIELD* field = mysql_fetch_fields(result);
+    for (unsigned int at = 0; at < fields; ++at)
+        if (strcasecmp(field[at].name, "Subject") == 0)
+            return at;
+    throw mysqlpp::BadFieldName("Subject");
+}
+
+// The allocator keeps what a search leaves free, in every decoding
+// thread's arena, and repeated searches would hold the high water of them
+// all; it goes back to the system on a thread of its own, so that the list
+// does not wait for that. One such thread at a time, joined before the
+// next and at exit.
+void TrimInBackground()
+{
+    static std::jthread trimming;
+    if (trimming.joinable())
+        trimming.join();
     try {
-        releasing = std::jthread([held = std::move(held)]() mutable {
-            held.reset();
-            malloc_trim(0);
-        });
+        trimming = std::jthread([] { malloc_trim(0); });
     } catch (const std::system_error&) {
-        // No thread to be had: the rows were freed here, as they went.
+        // No thread to be had: the memory stays for the next search.
     }
 }
 
-} // namespace
-
-void AddSubjectsToList(mysqlpp::StoreQueryResult rows, CListBox& list)
+// Each row's subject, decoded, in the result's order. The result goes when
+// they are read: a few thousand blocks of the client library's, freed here,
+// before its connection closes.
+std::vector<std::vector<CString>> DecodedSubjects(WholeResult result)
 {
-    // Found by its name once, not once for each of what may be many rows.
-    const std::size_t subject = rows.field_num("Subject");
-    // Read and decoded on several cores when there are many, each part into
-    // a vector of its own; the list takes them in the result's order.
-    const std::size_t count = rows.num_rows();
+    const unsigned int subject = SubjectColumn(result.get());
+    // The stored rows are a chain: every subject is found in one pass, then
+    // read and decoded on several cores when there are many, each part into
+    // a vector of its own. SQL NULL reads as the empty text.
+    std::vector<std::string_view> subjects;
+    subjects.reserve(mysql_num_rows(result.get()));
+    while (const MYSQL_ROW row = mysql_fetch_row(result.get())) {
+        const unsigned long* lengths = mysql_fetch_lengths(result.get());
+        subjects.push_back(row[subject] ? std::string_view(row[subject], lengths[subject]) : std::string_view());
+    }
+    const std::size_t count = subjects.size();
     const std::size_t parts = PartsFor(count, kRowsPerThread);
     std::vector<std::vector<CString>> decoded(parts);
     RunInParallel(parts, [&](std::size_t part) {
@@ -60,12 +70,30 @@ void AddSubjectsToList(mysqlpp::StoreQueryResult rows, CListBox& list)
         std::size_t at = count * part / parts;
         decoded[part].reserve(end - at);
         for (; at < end; ++at)
-            decoded[part].push_back(DecodeNoteText(ReadColumn(rows[at], subject)));
+            decoded[part].push_back(DecodeNoteText(CString(subjects[at])));
     });
-    if (parts > 1)
-        ReleaseInBackground(rows);
+    return decoded;
+}
+
+// The list takes the parts' texts in their order; the parts go with them.
+void AddInOrder(std::vector<std::vector<CString>> decoded, CListBox& list)
+{
+    std::size_t count = 0;
+    for (const std::vector<CString>& part : decoded)
+        count += part.size();
     list.InitStorage(static_cast<int>(count), 0);
     for (std::vector<CString>& part : decoded)
         for (CString& text : part)
             list.AddString(std::move(text));
+}
+
+} // namespace
+
+void AddSubjectsToList(WholeResult result, CListBox& list)
+{
+    const std::size_t count = mysql_num_rows(result.get());
+    AddInOrder(DecodedSubjects(std::move(result)), list);
+    // Only once the result and the parts are freed.
+    if (PartsFor(count, kRowsPerThread) > 1)
+        TrimInBackground();
 }

@@ -41,6 +41,7 @@ private Q_SLOTS:
     void tableMissingAColumn();
     void noteOverThePacketLimit();
     void laxServerModeStillRefusesCutValues();
+    void searchFailingAfterRowsWereSent();
 };
 
 void TestFaults::init()
@@ -217,6 +218,28 @@ void TestFaults::laxServerModeStillRefusesCutValues()
 
     VerifyOneError(boxes, "Save/Update Query Error!", "Data too long for column 'Subject'");
     QCOMPARE(server.Rows(), kRows);
+}
+
+void TestFaults::searchFailingAfterRowsWereSent()
+{
+    TestServer& server = TestServer::Get();
+    server.AddGeneratedNotes(3'000, "bulk");
+    DialogDriver driver;
+    driver.LogIn();
+    // The table's last row fails the statement once many rows have gone
+    // out: the search fails, it does not end with the rows so far, nor none.
+    server.Execute("RENAME TABLE kivrano_info TO kivrano_rows");
+    server.Execute("CREATE VIEW kivrano_info AS SELECT IF(Subject = 'bulk0003000', (SELECT 1 UNION SELECT 2), "
+                   "Subject) AS Subject FROM kivrano_rows");
+    driver.Type(IDC_SEARCHTEXT, "%");
+    driver.Click(IDC_SEARCH);
+    const Boxes boxes = driver.TakeBoxes();
+    const std::vector<std::string> listed = driver.ListEntries();
+    server.Execute("DROP VIEW kivrano_info");
+    server.Execute("RENAME TABLE kivrano_rows TO kivrano_info");
+
+    VerifyOneError(boxes, "Unable to connect to MySQL Server", "Subquery returns more than 1 row");
+    QVERIFY(listed.empty());
 }
 
 QTEST_MAIN(TestFaults)
