@@ -1,26 +1,12 @@
 #include "platform/qt/masked_text_events.h"
 
+#include "platform/qt/accessible_updates.h"
+
 #include <QAccessible>
 #include <QLineEdit>
 #include <QStyle>
 
 namespace {
-
-QAccessible::UpdateHandler g_next = nullptr;
-
-void MaskPasswordText(QAccessibleEvent* event);
-
-void PassOn(QAccessibleEvent* event)
-{
-    if (g_next) {
-        g_next(event);
-        return;
-    }
-    // With no handler, Qt hands the event to its own bridge.
-    QAccessible::installUpdateHandler(nullptr);
-    QAccessible::updateAccessibility(event);
-    QAccessible::installUpdateHandler(MaskPasswordText);
-}
 
 QString Masked(const QLineEdit& box, const QString& text)
 {
@@ -32,17 +18,15 @@ template <typename Change>
 void PassOnMasked(Change masked, const QAccessibleTextCursorEvent& change)
 {
     masked.setCursorPosition(change.cursorPosition());
-    PassOn(&masked);
+    PassToBridge(&masked);
 }
 
-void MaskPasswordText(QAccessibleEvent* event)
+bool MaskPasswordText(QAccessibleEvent* event)
 {
     QObject* object = event->object();
     const auto* box = qobject_cast<const QLineEdit*>(object);
-    if (!box || box->echoMode() == QLineEdit::Normal) {
-        PassOn(event);
-        return;
-    }
+    if (!box || box->echoMode() == QLineEdit::Normal)
+        return false;
     switch (event->type()) {
     case QAccessible::TextInserted: {
         const auto& change = static_cast<const QAccessibleTextInsertEvent&>(*event);
@@ -64,18 +48,14 @@ void MaskPasswordText(QAccessibleEvent* event)
         break;
     }
     default:
-        PassOn(event);
-        break;
+        return false;
     }
+    return true;
 }
 
 } // namespace
 
 void MaskPasswordTextEvents()
 {
-    static bool installed = false;
-    if (installed)
-        return;
-    installed = true;
-    g_next = QAccessible::installUpdateHandler(MaskPasswordText);
+    AddAccessibleUpdateRewrite(&MaskPasswordText);
 }

@@ -1,17 +1,15 @@
 #include "platform/qt/edit/note_text_events.h"
 
+#include "platform/qt/accessible_updates.h"
 #include "platform/qt/edit/note_text_edit.h"
 
 #include <QAccessible>
-#include <QScopedValueRollback>
 
 #include <algorithm>
 
 namespace {
 
 int g_holders = 0;
-bool g_telling = false;
-QAccessible::UpdateHandler g_before = nullptr;
 
 bool IsNoteTextEvent(const QAccessibleEvent* event)
 {
@@ -27,34 +25,28 @@ bool IsNoteTextEvent(const QAccessibleEvent* event)
     }
 }
 
-void HoldBack(QAccessibleEvent* event)
+bool HoldBack(QAccessibleEvent* event)
 {
-    if (IsNoteTextEvent(event) && !g_telling)
-        return;
-    // Everything else goes on as it would with no handler of ours.
-    QAccessible::installUpdateHandler(g_before);
-    QAccessible::updateAccessibility(event);
-    QAccessible::installUpdateHandler(&HoldBack);
+    return g_holders > 0 && IsNoteTextEvent(event);
 }
 
+// The box's own word, past the holding.
 void Tell(QAccessibleEvent& event)
 {
-    const QScopedValueRollback telling(g_telling, true);
-    QAccessible::updateAccessibility(&event);
+    PassToBridge(&event);
 }
 
 } // namespace
 
 HeldTextEvents::HeldTextEvents()
 {
-    if (g_holders++ == 0)
-        g_before = QAccessible::installUpdateHandler(&HoldBack);
+    AddAccessibleUpdateRewrite(&HoldBack);
+    ++g_holders;
 }
 
 HeldTextEvents::~HeldTextEvents()
 {
-    if (--g_holders == 0)
-        QAccessible::installUpdateHandler(g_before);
+    --g_holders;
 }
 
 void TellTextChanged(QWidget* box, int offset, const QString& removed, const QString& inserted)

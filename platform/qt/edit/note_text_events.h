@@ -11,8 +11,8 @@ class QWidget;
 // While one lives, Qt's own text, caret and selection events for notes
 // boxes are held back: they count the piece breaks of the box's document,
 // and report a piece break as a line break. The box tells of its changes
-// itself, in the note's own offsets, with the functions below. Live only
-// while a box handles something, so nothing else reaches Qt's handler.
+// itself, in the note's own offsets, with the functions below. Made only
+// while a box handles something, so that nothing else is held back.
 class HeldTextEvents {
 public:
     HeldTextEvents();
