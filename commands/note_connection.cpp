@@ -82,12 +82,9 @@ mysqlpp::StoreQueryResult NoteConnection::Store(const std::string& statement)
 
 WholeResult NoteConnection::StoreWhole(const std::string& statement)
 {
-    mysqlpp::Query query = m_connection.query();
-    query << statement;
-    const std::string text = query.str();
     mysqlpp::DBDriver& driver = *m_connection.driver();
     WholeResult result;
-    if (driver.execute(text.data(), text.size()))
+    if (driver.execute(statement.data(), statement.size()))
         result.reset(driver.store_result());
     if (!result)
         throw mysqlpp::BadQuery(driver.error(), driver.errnum());

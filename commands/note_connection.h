@@ -32,8 +32,9 @@ public:
     // Streams the statement into a new query and runs it with store.
     mysqlpp::StoreQueryResult Store(const std::string& statement);
 
-    // The same, the rows left as the client library fetched them, for a
-    // listing of many. Fails as Store does; a statement with no result set
+    // Runs the statement with the client library's own store, which
+    // fetches the whole result as Store does, and leaves the rows as it
+    // fetched them, for a listing of many. Fails as Store does; a statement with no result set
     // fails too, so a result lost on the way is never an empty list.
     WholeResult StoreWhole(const std::string& statement);
 
