@@ -76,11 +76,8 @@ std::vector<std::vector<CString>> DecodedSubjects(WholeResult result)
 }
 
 // The list takes the parts' texts in their order; the parts go with them.
-void AddInOrder(std::vector<std::vector<CString>> decoded, CListBox& list)
+void AddInOrder(std::vector<std::vector<CString>> decoded, std::size_t count, CListBox& list)
 {
-    std::size_t count = 0;
-    for (const std::vector<CString>& part : decoded)
-        count += part.size();
     list.InitStorage(static_cast<int>(count), 0);
     for (std::vector<CString>& part : decoded)
         for (CString& text : part)
@@ -92,8 +89,10 @@ void AddInOrder(std::vector<std::vector<CString>> decoded, CListBox& list)
 void AddSubjectsToList(WholeResult result, CListBox& list)
 {
     const std::size_t count = mysql_num_rows(result.get());
-    AddInOrder(DecodedSubjects(std::move(result)), list);
+    std::vector<std::vector<CString>> decoded = DecodedSubjects(std::move(result));
+    const bool manyParts = decoded.size() > 1;
+    AddInOrder(std::move(decoded), count, list);
     // Only once the result and the parts are freed.
-    if (PartsFor(count, kRowsPerThread) > 1)
+    if (manyParts)
         TrimInBackground();
 }

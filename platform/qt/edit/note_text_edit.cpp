@@ -35,8 +35,7 @@ void InsertLines(QTextCursor& cursor, QStringView text, QList<int>* pieceBreaks 
         qsizetype start = 0;
         for (const qsizetype cut : LinePieceCuts(line)) {
             cursor.insertText(line.mid(start, cut - start).toString());
-            cursor.insertBlock(QTextBlockFormat());
-            cursor.block().setUserState(kPieceBlockState);
+            InsertPieceBreak(cursor);
             if (pieceBreaks)
                 pieceBreaks->push_back(cursor.position() - 1);
             start = cut;
@@ -353,8 +352,7 @@ void NoteTextEdit::SplitIfGrown(const QTextBlock& block)
     cursor.beginEditBlock();
     for (auto cut = cuts.crbegin(); cut != cuts.crend(); ++cut) {
         cursor.setPosition(block.position() + static_cast<int>(*cut));
-        cursor.insertBlock(QTextBlockFormat());
-        cursor.block().setUserState(kPieceBlockState);
+        InsertPieceBreak(cursor);
     }
     cursor.endEditBlock();
 }

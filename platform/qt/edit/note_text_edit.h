@@ -42,7 +42,6 @@ public:
     // are shown offsets; document positions also count the piece breaks.
     const QString& ShownText() const { return m_shown.text; }
     int ShownOffset(int position) const { return m_pieces.ShownOffset(position); }
-    int DocumentPosition(int offset) const { return m_pieces.Position(offset); }
     // Replaces shown text from from to to as the user would, in one undo
     // step; its line breaks take the note's kind.
     void ReplaceShown(int from, int to, const QString& text);

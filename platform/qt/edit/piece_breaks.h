@@ -7,6 +7,8 @@
 
 #include <QList>
 #include <QTextBlock>
+#include <QTextBlockFormat>
+#include <QTextCursor>
 
 // The user state of a block that continues the line of the block before it.
 // A state, not a format: a block that Qt splits off is a new line.
@@ -15,6 +17,13 @@ inline constexpr int kPieceBlockState = 1;
 inline bool ContinuesLine(const QTextBlock& block)
 {
     return block.isValid() && block.userState() == kPieceBlockState;
+}
+
+// Cuts the line at the cursor: the block it starts continues the line.
+inline void InsertPieceBreak(QTextCursor& cursor, const QTextBlockFormat& format = QTextBlockFormat())
+{
+    cursor.insertBlock(format);
+    cursor.block().setUserState(kPieceBlockState);
 }
 
 // The document positions of the block separators that end a piece of a

@@ -207,8 +207,7 @@ void PieceRows::MoveBreak(int cut, int target, PieceBreaks::Row row)
     const QTextBlockFormat format = next.blockFormat();
     cursor.beginEditBlock();
     cursor.setPosition(target);
-    cursor.insertBlock(format);
-    cursor.block().setUserState(kPieceBlockState);
+    InsertPieceBreak(cursor, format);
     // The old cut is where it was before a later target, one on after an earlier one.
     cursor.setPosition(target > cut ? cut : cut + 1);
     cursor.deleteChar();
