@@ -42,8 +42,6 @@ const char* const kLocales[] = {"C.UTF-8", "de_DE.UTF-8"};
 // 1,000 subjects that begin with the word, and no other begins or ends
 // with it.
 const SearchSet kThousand{"kiwi", 1'000};
-const std::vector<int> kTableSizes = {1'000, 100'000, 1'000'000};
-const std::vector<std::string> kTableSizeNames = {"1,000 notes", "100,000 notes", "1,000,000 notes"};
 
 std::string TableOf(int size)
 {

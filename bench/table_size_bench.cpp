@@ -23,8 +23,6 @@ namespace {
 
 constexpr int kRuns = 60;
 constexpr double kTarget = 1.2;
-const std::vector<int> kSizes = {1'000, 100'000, 1'000'000};
-const std::vector<std::string> kSizeNames = {"1,000 notes", "100,000 notes", "1,000,000 notes"};
 
 // Ids below this are left free for the notes the commands work on, so
 // that they come first in the listing of 20. The notes are in their stored
@@ -150,7 +148,7 @@ int main(int argc, char** argv)
     QuietOffscreenWarnings();
     RequireServerSocket();
 
-    for (int size : kSizes) {
+    for (int size : kTableSizes) {
         std::fprintf(stderr, "table_size_bench: filling a table of %d notes\n", size);
         Fill(size);
     }
@@ -159,10 +157,10 @@ int main(int argc, char** argv)
     DialogDriver driver;
     driver.SetObserveConnections(false);
     // samples[case][size]
-    std::vector<std::vector<Samples>> samples(Cases().size(), std::vector<Samples>(kSizes.size()));
+    std::vector<std::vector<Samples>> samples(Cases().size(), std::vector<Samples>(kTableSizes.size()));
     std::fprintf(stderr, "table_size_bench: %d runs of each command on each table\n", kRuns);
-    TakeTurns(kSizes.size(), kRuns, [&](std::size_t size, bool timed) {
-        shelf.Use(TableOf(kSizes[size]));
+    TakeTurns(kTableSizes.size(), kRuns, [&](std::size_t size, bool timed) {
+        shelf.Use(TableOf(kTableSizes[size]));
         for (std::size_t command = 0; command < Cases().size(); ++command) {
             const double ms = Cases()[command].run(driver);
             if (timed)
@@ -175,13 +173,13 @@ int main(int argc, char** argv)
     RatioTable table("on the larger table", "on 1,000 notes");
     for (std::size_t command = 0; command < Cases().size(); ++command) {
         const std::string name = Cases()[command].name;
-        PrintSamples(name, kSizeNames, samples[command]);
-        table.Info(name + ", " + kSizeNames[1], samples[command][1], samples[command][0]);
-        table.Judged(name + ", " + kSizeNames[2], samples[command][2], samples[command][0], kTarget);
+        PrintSamples(name, kTableSizeNames, samples[command]);
+        table.Info(name + ", " + kTableSizeNames[1], samples[command][1], samples[command][0]);
+        table.Judged(name + ", " + kTableSizeNames[2], samples[command][2], samples[command][0], kTarget);
     }
     table.Print();
     std::vector<std::string> tables;
-    for (int size : kSizes)
+    for (int size : kTableSizes)
         tables.push_back(TableOf(size));
     shelf.Clear(tables);
     return 0;

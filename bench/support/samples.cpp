@@ -10,29 +10,32 @@ namespace {
 
 constexpr int kResamples = 4000;
 
+// The median of some values, which it reorders; of an even number, the
+// mean of the two in the middle.
+double MedianInPlace(Samples& values)
+{
+    const std::size_t middle = values.size() / 2;
+    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(middle), values.end());
+    if (values.size() % 2)
+        return values[middle];
+    const double upper = values[middle];
+    return (*std::max_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(middle)) + upper) / 2;
+}
+
 // The median of values at the drawn places.
 double MedianAt(const Samples& values, const std::vector<std::size_t>& places, Samples& drawn)
 {
     drawn.resize(places.size());
     for (std::size_t at = 0; at < places.size(); ++at)
         drawn[at] = values[places[at]];
-    const std::size_t middle = drawn.size() / 2;
-    std::nth_element(drawn.begin(), drawn.begin() + static_cast<std::ptrdiff_t>(middle), drawn.end());
-    if (drawn.size() % 2)
-        return drawn[middle];
-    const double upper = drawn[middle];
-    return (*std::max_element(drawn.begin(), drawn.begin() + static_cast<std::ptrdiff_t>(middle)) + upper) / 2;
+    return MedianInPlace(drawn);
 }
 
 } // namespace
 
 double Median(Samples values)
 {
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const std::size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+    return values.empty() ? 0 : MedianInPlace(values);
 }
 
 MedianRatio RatioOfMedians(const Samples& measured, const Samples& floor)

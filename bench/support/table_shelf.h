@@ -6,6 +6,11 @@
 #include <string>
 #include <vector>
 
+// The sizes of the tables the benchmarks by table size run on, and their
+// names in the printed lines.
+inline const std::vector<int> kTableSizes = {1'000, 100'000, 1'000'000};
+inline const std::vector<std::string> kTableSizeNames = {"1,000 notes", "100,000 notes", "1,000,000 notes"};
+
 class TableShelf {
 public:
     // Renames table to the program's table name and the one there before
