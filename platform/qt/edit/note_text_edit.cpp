@@ -16,13 +16,6 @@
 
 namespace {
 
-QTextBlock LineStart(QTextBlock block)
-{
-    while (ContinuesLine(block))
-        block = block.previous();
-    return block;
-}
-
 // Inserts shown text, its lines separated by '\n', at the cursor, each long
 // line as pieces; notes where the breaks between pieces went.
 void InsertLines(QTextCursor& cursor, QStringView text, QList<int>* pieceBreaks = nullptr)

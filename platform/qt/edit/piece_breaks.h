@@ -19,6 +19,14 @@ inline bool ContinuesLine(const QTextBlock& block)
     return block.isValid() && block.userState() == kPieceBlockState;
 }
 
+// The first piece of the line the block is a piece of.
+inline QTextBlock LineStart(QTextBlock block)
+{
+    while (ContinuesLine(block))
+        block = block.previous();
+    return block;
+}
+
 // Cuts the line at the cursor: the block it starts continues the line.
 inline void InsertPieceBreak(QTextCursor& cursor, const QTextBlockFormat& format = QTextBlockFormat())
 {

@@ -37,11 +37,9 @@ std::optional<Qt::LayoutDirection> FirstStrongDirection(QStringView text)
 
 // A plain box lays a line out in the direction of its first strong
 // character, else left to right.
-Qt::LayoutDirection LineDirection(QTextBlock block)
+Qt::LayoutDirection LineDirection(const QTextBlock& piece)
 {
-    while (ContinuesLine(block))
-        block = block.previous();
-    for (;; block = block.next()) {
+    for (QTextBlock block = LineStart(piece);; block = block.next()) {
         if (const auto direction = FirstStrongDirection(block.text()))
             return *direction;
         if (!ContinuesLine(block.next()))
